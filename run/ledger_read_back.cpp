@@ -267,8 +267,12 @@ void ReadBackLedger(const Document& doc, const SolverInputView& read, Calculatio
   for (LedgerEntry& entry : ledger.MutableEntries()) {
     if (!entry.Thermal || !entry.Object) continue;
     entry.Read = true;
-    // Found by its name, as the solver names its part and regions.
-    const int part = entry.SolverName.empty() ? 0 : read.PartNamed(entry.SolverName);
+    // The part the input was written with, as long as the solver names it after the
+    // object (it keeps the first thousand or so characters of a name).
+    const int written = entry.Object->tmp_PartID;
+    const std::string& named = read.PartName(written);
+    const bool same = written > 0 && !named.empty() && entry.SolverName.compare(0, named.size(), named) == 0;
+    const int part = same ? written : 0;
     ObjectReadBack object(doc, read, entry);
     object.Cells(part, cells);
     object.Material(part);

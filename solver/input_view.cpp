@@ -40,14 +40,6 @@ int SolverInputView::PartMaterial(int part) const {
   return ctx_.parts.materials[part];
 }
 
-int SolverInputView::PartNamed(std::string_view name) const {
-  if (partNumbers_.empty())
-    for (int p = static_cast<int>(ctx_.parts.names.size()) - 1; p >= 1; --p)
-      partNumbers_[ctx_.parts.names[p]] = p;  // from the last, so that the first of a name stays
-  const auto found = partNumbers_.find(name);
-  return found == partNumbers_.end() ? 0 : found->second;
-}
-
 int SolverInputView::MaterialCount() const { return ctx_.materials.count; }
 
 bool SolverInputView::PerCellMaterial(int material) const {

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 struct SolverContext;
@@ -46,8 +45,6 @@ class SolverInputView {
   int PartCount() const;
   const std::string& PartName(int part) const;
   int PartMaterial(int part) const;
-  // The part a name belongs to (the first of that name), 0 when none.
-  int PartNamed(std::string_view name) const;
 
   int MaterialCount() const;
   // Whether the material's cells each take their conductivities from the PROP file.
@@ -71,7 +68,6 @@ class SolverInputView {
 
  private:
   const SolverContext& ctx_;
-  mutable std::unordered_map<std::string_view, int> partNumbers_;
   mutable std::vector<int> regionGroups_;  // per region, the first condition group listing it (-1 none)
   mutable std::vector<int> regionGroupCounts_;
 };

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "model/document.h"
+#include "model/part_obj.h"
 #include "run/run_driver.h"
 #include "solver/solver_entry.h"
 #include "tests/support/process_state.h"
@@ -40,13 +41,17 @@ const Alteration kAlterations[] = {
 
 class LedgerReadBack : public ProcessStateTest {};
 
-// The four-layer example calculated in one pass by whatever solver the run state holds.
-RunOutcome CalculateExample() {
+// The four-layer example calculated in one pass by whatever solver the run state holds;
+// `rename` renames its components first.
+RunOutcome CalculateExample(const std::string& rename = {}) {
   Document doc;
   if (!LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo")) {
     ADD_FAILURE() << "the example does not load";
     return {};
   }
+  for (const auto& layer : doc.Layers)
+    for (const auto& o : layer->Objects)
+      if (!rename.empty() && o->HasTag(tags::kPart)) o->SetNames(rename + o->LongName, rename + o->LongName);
   const TempDir dir;
   doc.WorkFolder = dir.path().string() + "/";
   RunOptions options;
@@ -90,4 +95,9 @@ TEST_F(LedgerReadBack, AnInputReadOtherwiseThanWrittenStopsTheRunNamingTheObject
     EXPECT_EQ(entry.CellsRead, entry.CellsOwned) << entry.Name;
     EXPECT_NEAR(entry.HeatRead, entry.Heat, 1e-9) << entry.Name;
   }
+  // Component names that share their first 1500 characters, more than the solver keeps
+  // of a region's name (256) or of a line (1024): every heat and face still reaches its
+  // own component (once, REG's heat and faces went to CPU's regions without a word).
+  const RunOutcome named = CalculateExample(std::string(1500, 'N'));
+  EXPECT_TRUE(named.Solved()) << ConsoleText(named.Said);
 }
