@@ -3,6 +3,7 @@
 #include <wx/image.h>
 
 #include "tests/support/built_in_texts.h"
+#include "tests/support/gif_bytes.h"
 #include "tests/support/hostile_paths.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
@@ -19,7 +20,8 @@ TEST(PictureImage, LoadsRowsBottomFirstWithOpaqueAlpha) {
   ASSERT_TRUE(image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG));
   std::vector<unsigned char> rgba;
   int width = 0, height = 0;
-  ASSERT_TRUE(LoadPictureImage(path, rgba, width, height));
+  std::string refusal;
+  ASSERT_TRUE(LoadPictureImage(path, rgba, width, height, refusal)) << refusal;
   EXPECT_EQ(width, 2);
   EXPECT_EQ(height, 2);
   EXPECT_EQ(rgba, (std::vector<unsigned char>{70, 80, 90, 255, 100, 110, 120, 255,  //
@@ -33,13 +35,15 @@ TEST(PictureImage, AnUnreadableFileIsReported) {
   const std::string path = dir.Write("broken.png", "not an image").string();
   std::vector<unsigned char> rgba;
   int width = 0, height = 0;
-  EXPECT_FALSE(LoadPictureImage(path, rgba, width, height));
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0], "Only 24bit or 32bit png file is available");
+  std::string refusal;
+  EXPECT_FALSE(LoadPictureImage(path, rgba, width, height, refusal));
+  EXPECT_EQ(refusal, "Only 24bit or 32bit png file is available");
+  EXPECT_TRUE(host.messages.empty()) << "the caller tells it";
 }
 
 // A picture is measured before it is decoded: a small file that would make a picture
-// of gigabytes, and a path that is a pipe no one writes, are refused at once and said.
+// of gigabytes (a PNG, a GIF whose first frame is far larger than its screen), and a
+// path that is a pipe no one writes, are refused at once with the reason.
 TEST(PictureImage, AnImageBeyondTheBoundOrNoFileIsRefusedBeforeDecoding) {
   RecordingHost host;
   const BuiltInTexts builtIn;
@@ -49,15 +53,30 @@ TEST(PictureImage, AnImageBeyondTheBoundOrNoFileIsRefusedBeforeDecoding) {
     std::string path;
     const char* told;
   } cases[] = {{KALVO_SOURCE_DIR "/tests/data/pictures/bomb_20000.png", "is 20000 x 20000 pixels"},
+               {dir.Write("bomb.gif", GifOfFrames({{65535, 65535}})).string(), "is 65535 x 65535 pixels"},
                {(dir / "pipe.png").string(), "pipe (FIFO)"}};
   for (const auto& c : cases) {
-    host.messages.clear();
     std::vector<unsigned char> rgba;
     int width = 0, height = 0;
-    EXPECT_FALSE(LoadPictureImage(c.path, rgba, width, height)) << c.path;
+    std::string refusal;
+    EXPECT_FALSE(LoadPictureImage(c.path, rgba, width, height, refusal)) << c.path;
     EXPECT_TRUE(rgba.empty());
-    ASSERT_EQ(host.messages.size(), 1u) << c.path;
-    EXPECT_NE(host.messages[0].find(c.told), std::string::npos) << host.messages[0];
+    EXPECT_NE(refusal.find(c.told), std::string::npos) << refusal;
   }
   EXPECT_FALSE(pipe.Fed());
+  EXPECT_TRUE(host.messages.empty());
+}
+
+// Only a GIF's first frame is shown, and only it is decoded: frames after it of any
+// size cost nothing.
+TEST(PictureImage, AGifGivesItsFirstFrame) {
+  TempDir dir;
+  const std::string path = dir.Write("frames.gif", GifOfFrames({{1, 1}, {65535, 65535}, {8000, 8000}})).string();
+  std::vector<unsigned char> rgba;
+  int width = 0, height = 0;
+  std::string refusal;
+  ASSERT_TRUE(LoadPictureImage(path, rgba, width, height, refusal)) << refusal;
+  EXPECT_EQ(width, 1);
+  EXPECT_EQ(height, 1);
+  EXPECT_EQ(rgba, (std::vector<unsigned char>{0, 0, 0, 255}));
 }
