@@ -24,9 +24,9 @@ bool FileExists(const std::string& path) {
 bool IsBoardFile(const std::string& path) { return HasExtension(path, ".emn") || HasExtension(path, ".brd"); }
 
 void SayNoLibrary(const std::string& boardPath, Messages& messages) {
-  messages.Warning(
-      FillPlaceholders(TranslateText("$IDFNOLIBRARY"), {boardPath, HasExtension(boardPath, ".brd") ? ".pro" : ".emp"}),
-      boardPath);
+  std::string endings;
+  for (const std::string& ending : IdfLibraryEndings(boardPath)) endings += (endings.empty() ? "" : ", ") + ending;
+  messages.Warning(FillPlaceholders(TranslateText("$IDFNOLIBRARY"), {boardPath, endings}), boardPath);
 }
 
 IdfImportStart NotRead(Messages messages) {
