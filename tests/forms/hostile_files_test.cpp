@@ -101,7 +101,9 @@ TEST_F(HostileFiles, AProjectThatIsNoFileIsRefusedWithItsReason) {
   EXPECT_TRUE(NoneWaited());
 }
 
-// An IDF board file, and the library file found beside a good board.
+// An IDF board file, and the library file found beside a good board: refused with its
+// reason, or read as the nothing it holds (the files of /proc say they are empty), told
+// once with what follows from it, never part by part.
 TEST_F(HostileFiles, IdfFilesThatAreNoFilesAreRefusedWithTheirReason) {
   for (const HostilePath& p : Paths(".emn")) {
     Document doc;
@@ -115,7 +117,11 @@ TEST_F(HostileFiles, IdfFilesThatAreNoFilesAreRefusedWithTheirReason) {
   const struct {
     const char* name;
     const char* told;
-  } libraries[] = {{"pipe", "pipe (FIFO)"}, {"zero", "is a device"}, {"folder", "is a folder"}, {"loop", "loop"}};
+  } libraries[] = {{"pipe", "pipe (FIFO)"},
+                   {"zero", "is a device"},
+                   {"folder", "is a folder"},
+                   {"loop", "loop"},
+                   {"proc", "holds no component outline"}};
   for (const auto& library : libraries) {
     const fs::path folder = dir / library.name;
     fs::create_directories(folder);
@@ -126,6 +132,7 @@ TEST_F(HostileFiles, IdfFilesThatAreNoFilesAreRefusedWithTheirReason) {
     if (kind == "zero") fs::create_symlink("/dev/zero", beside);
     if (kind == "folder") fs::create_directory(beside);
     if (kind == "loop") fs::create_symlink(beside, beside);
+    if (kind == "proc") fs::create_symlink("/proc/self/mem", beside);
     Document doc;
     IdfData idf;
     IdfImportRoad road(doc, idf);
@@ -134,6 +141,8 @@ TEST_F(HostileFiles, IdfFilesThatAreNoFilesAreRefusedWithTheirReason) {
     EXPECT_TRUE(Holds(start.messages, beside.string())) << kind;
     EXPECT_TRUE(Holds(start.messages, library.told)) << kind;
     EXPECT_FALSE(Holds(start.messages, "There is no library file")) << kind;
+    EXPECT_FALSE(Holds(start.messages, "part number")) << kind << ": told part by part";
+    EXPECT_LE(start.messages.size(), 2u) << kind << ": " << ConsoleText(start.messages);
   }
   EXPECT_TRUE(NoneWaited());
 }
