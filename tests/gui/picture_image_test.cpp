@@ -9,6 +9,24 @@
 #include "tests/support/temp_dir.h"
 #include "gui/widgets/picture_image_loader.h"
 
+namespace {
+
+// What the loader gives for the image at a path.
+struct Loaded {
+  bool ok = false;
+  std::vector<unsigned char> rgba;
+  int width = 0, height = 0;
+  std::string refusal;
+};
+
+Loaded Load(const std::string& path) {
+  Loaded loaded;
+  loaded.ok = LoadPictureImage(path, loaded.rgba, loaded.width, loaded.height, loaded.refusal);
+  return loaded;
+}
+
+}  // namespace
+
 TEST(PictureImage, LoadsRowsBottomFirstWithOpaqueAlpha) {
   TempDir dir;
   wxImage image(2, 2);
@@ -18,14 +36,12 @@ TEST(PictureImage, LoadsRowsBottomFirstWithOpaqueAlpha) {
   image.SetRGB(1, 1, 100, 110, 120);
   const std::string path = (dir / "board top.png").string();
   ASSERT_TRUE(image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG));
-  std::vector<unsigned char> rgba;
-  int width = 0, height = 0;
-  std::string refusal;
-  ASSERT_TRUE(LoadPictureImage(path, rgba, width, height, refusal)) << refusal;
-  EXPECT_EQ(width, 2);
-  EXPECT_EQ(height, 2);
-  EXPECT_EQ(rgba, (std::vector<unsigned char>{70, 80, 90, 255, 100, 110, 120, 255,  //
-                                              10, 20, 30, 255, 40, 50, 60, 255}));
+  const Loaded loaded = Load(path);
+  ASSERT_TRUE(loaded.ok) << loaded.refusal;
+  EXPECT_EQ(loaded.width, 2);
+  EXPECT_EQ(loaded.height, 2);
+  EXPECT_EQ(loaded.rgba, (std::vector<unsigned char>{70, 80, 90, 255, 100, 110, 120, 255,  //
+                                                     10, 20, 30, 255, 40, 50, 60, 255}));
 }
 
 TEST(PictureImage, AnUnreadableFileIsReported) {
@@ -33,11 +49,9 @@ TEST(PictureImage, AnUnreadableFileIsReported) {
   const BuiltInTexts builtIn;
   TempDir dir;
   const std::string path = dir.Write("broken.png", "not an image").string();
-  std::vector<unsigned char> rgba;
-  int width = 0, height = 0;
-  std::string refusal;
-  EXPECT_FALSE(LoadPictureImage(path, rgba, width, height, refusal));
-  EXPECT_EQ(refusal, "Only 24bit or 32bit png file is available");
+  const Loaded loaded = Load(path);
+  EXPECT_FALSE(loaded.ok);
+  EXPECT_EQ(loaded.refusal, "Only 24bit or 32bit png file is available");
   EXPECT_TRUE(host.messages.empty()) << "the caller tells it";
 }
 
@@ -56,12 +70,10 @@ TEST(PictureImage, AnImageBeyondTheBoundOrNoFileIsRefusedBeforeDecoding) {
                {dir.Write("bomb.gif", GifOfFrames({{65535, 65535}})).string(), "is 65535 x 65535 pixels"},
                {(dir / "pipe.png").string(), "pipe (FIFO)"}};
   for (const auto& c : cases) {
-    std::vector<unsigned char> rgba;
-    int width = 0, height = 0;
-    std::string refusal;
-    EXPECT_FALSE(LoadPictureImage(c.path, rgba, width, height, refusal)) << c.path;
-    EXPECT_TRUE(rgba.empty());
-    EXPECT_NE(refusal.find(c.told), std::string::npos) << refusal;
+    const Loaded loaded = Load(c.path);
+    EXPECT_FALSE(loaded.ok) << c.path;
+    EXPECT_TRUE(loaded.rgba.empty());
+    EXPECT_NE(loaded.refusal.find(c.told), std::string::npos) << loaded.refusal;
   }
   EXPECT_FALSE(pipe.Fed());
   EXPECT_TRUE(host.messages.empty());
@@ -72,11 +84,9 @@ TEST(PictureImage, AnImageBeyondTheBoundOrNoFileIsRefusedBeforeDecoding) {
 TEST(PictureImage, AGifGivesItsFirstFrame) {
   TempDir dir;
   const std::string path = dir.Write("frames.gif", GifOfFrames({{1, 1}, {65535, 65535}, {8000, 8000}})).string();
-  std::vector<unsigned char> rgba;
-  int width = 0, height = 0;
-  std::string refusal;
-  ASSERT_TRUE(LoadPictureImage(path, rgba, width, height, refusal)) << refusal;
-  EXPECT_EQ(width, 1);
-  EXPECT_EQ(height, 1);
-  EXPECT_EQ(rgba, (std::vector<unsigned char>{0, 0, 0, 255}));
+  const Loaded loaded = Load(path);
+  ASSERT_TRUE(loaded.ok) << loaded.refusal;
+  EXPECT_EQ(loaded.width, 1);
+  EXPECT_EQ(loaded.height, 1);
+  EXPECT_EQ(loaded.rgba, (std::vector<unsigned char>{0, 0, 0, 255}));
 }
