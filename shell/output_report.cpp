@@ -216,5 +216,10 @@ std::string ProjectPathForReport(const std::string& reportPath) {
 
 std::string OutputReportMessage(const OutputReportResult& result, int language) {
   if (result.ok) return FillPlaceholders(GetHost().TranslateText("$REPORTWRITTEN", language), {result.reportPath});
-  return FillPlaceholders(GetHost().TranslateText("$REPORTNOTWRITTEN", language), {result.reportPath, result.error});
+  // The reason goes inside a sentence that ends with its own stop.
+  std::string why = result.error;
+  for (const std::string stop : {".", "\u3002"})
+    if (why.size() >= stop.size() && why.compare(why.size() - stop.size(), stop.size(), stop) == 0)
+      why.resize(why.size() - stop.size());
+  return FillPlaceholders(GetHost().TranslateText("$REPORTNOTWRITTEN", language), {result.reportPath, why});
 }
