@@ -524,3 +524,28 @@ TEST_F(BatchRun, PicturesThatCannotBeLoadedAreSaidOnceAndNeverDecodedHuge) {
   EXPECT_EQ(frames, 0) << run.errors;
   EXPECT_TRUE(fs::exists(dir_ / "pictures.bmp"));
 }
+
+// A report on a disk without room (a small disk mounted for the test): the run ends
+// saying the disk is full, in one sentence with one stop, and leaves no report.
+TEST_F(BatchRun, AReportOnAFullDiskSaysSo) {
+  const fs::path disk = dir_ / "small disk";
+  fs::create_directories(disk);
+  const std::string mount = "mount -t tmpfs -o size=64k tmpfs '" + disk.string() + "' 2>/dev/null";
+  if (std::system(mount.c_str()) != 0) GTEST_SKIP() << "no small disk can be mounted here (not root)";
+  const RunResult run = Run({"/file", KALVO_SOURCE_DIR "/examples/one_part.kalvo", "/html",
+                             (disk / "report.html").string(), "/close"},
+                            120);
+  const bool written = fs::exists(disk / "report.html");
+  std::system(("umount '" + disk.string() + "'").c_str());
+  EXPECT_EQ(run.status, 1) << run.errors;
+  EXPECT_FALSE(written);
+  std::istringstream lines(run.errors);
+  int told = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("was not written") == std::string::npos) continue;
+    ++told;
+    EXPECT_NE(line.find("no space left on the disk"), std::string::npos) << line;
+    EXPECT_EQ(line.find(".."), std::string::npos) << line;
+  }
+  EXPECT_EQ(told, 1) << run.errors;
+}

@@ -46,8 +46,8 @@ class OutputReportTest : public ProcessStateTest {
     for (const auto& layer : doc.Layers)
       for (const auto& object : layer->Objects)
         if (object->HasTag(tags::kPart)) static_cast<CPartObj_Part&>(*object).LongName = "<b>x</b>";
-    painters.constitution = [this](const std::string& path) { return Paint(path); };
-    painters.view = [this](const std::string& path, const BatchPicture& picture) {
+    painters.constitution = [this](const std::string& path, std::string*) { return Paint(path); };
+    painters.view = [this](const std::string& path, const BatchPicture& picture, std::string*) {
       Shot shot{fs::path(path).filename().string(),
                 doc.Settings.CurLayer,
                 doc.Settings.DrawResult,
