@@ -532,9 +532,8 @@ TEST_F(BatchRun, AReportOnAFullDiskSaysSo) {
   fs::create_directories(disk);
   const std::string mount = "mount -t tmpfs -o size=64k tmpfs '" + disk.string() + "' 2>/dev/null";
   if (std::system(mount.c_str()) != 0) GTEST_SKIP() << "no small disk can be mounted here (not root)";
-  const RunResult run = Run({"/file", KALVO_SOURCE_DIR "/examples/one_part.kalvo", "/html",
-                             (disk / "report.html").string(), "/close"},
-                            120);
+  const RunResult run = Run(
+      {"/file", KALVO_SOURCE_DIR "/examples/one_part.kalvo", "/html", (disk / "report.html").string(), "/close"}, 120);
   const bool written = fs::exists(disk / "report.html");
   std::system(("umount '" + disk.string() + "'").c_str());
   EXPECT_EQ(run.status, 1) << run.errors;
