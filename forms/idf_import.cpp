@@ -170,6 +170,7 @@ void IdfImportRoad::Load() {
   doc.ObjectsWithoutLayer.clear();
   doc.KeysNotWhole.clear();
   doc.KeysNotInteger.clear();
+  doc.SectionsHeldTwice.clear();
   // The results were those of the board just removed.
   CalculationTrigger::LeaveResultMode(doc);
   TakeIdfIntoBoard(doc, idf_);

@@ -44,10 +44,11 @@ CObjLayer* CurrentLayerOrRefusal(Document& doc, Messages& messages) {
   return layer;
 }
 
-// The top of the stack seen from below: where cut-outs through the whole board start.
+// The board's underside, the bottom of the last layer's copper: where cut-outs through
+// the whole board start, so that they cut that copper too.
 double BoardCutBase(const Document& doc) {
   const CObjLayer& last = *doc.Layers.back();
-  return last.PositionZmax + last.WidthHaisenZ;
+  return last.PositionZmax - last.WidthHaisenZ;
 }
 
 // Copper colour and material of a wiring area or coverage polygon of ratio r.

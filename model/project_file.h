@@ -35,6 +35,9 @@ struct ProjectSections {
   std::vector<NoNumber> intsWithoutNumber;
   // Integer keys whose number is no whole number of the 32-bit range ("1e+300", "3.5").
   std::vector<NoNumber> intsNotInteger;
+  // Sections a project holds once ([MAIN], [WINDOW]) that the text holds again: the
+  // first is read, each later one passed over; its header and the lines of both.
+  std::vector<Document::SectionHeldTwice> heldTwice;
   // What the last text read lacks of what it declares about itself.
   ProjectCheck check;
   // A bound of read_limits.h the text passed ("" when none): reading stopped there,

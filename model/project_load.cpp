@@ -252,6 +252,7 @@ struct ProjectBefore {
   std::vector<std::unique_ptr<CPartObj>> objectsWithoutLayer;
   std::vector<std::string> keysNotWhole;
   std::vector<std::string> keysNotInteger;
+  std::vector<Document::SectionHeldTwice> sectionsHeldTwice;
 };
 
 void GiveBack(Document& doc, ProjectBefore before) {
@@ -264,6 +265,7 @@ void GiveBack(Document& doc, ProjectBefore before) {
   doc.ObjectsWithoutLayer = std::move(before.objectsWithoutLayer);
   doc.KeysNotWhole = std::move(before.keysNotWhole);
   doc.KeysNotInteger = std::move(before.keysNotInteger);
+  doc.SectionsHeldTwice = std::move(before.sectionsHeldTwice);
 }
 
 }  // namespace
@@ -322,7 +324,8 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
                        std::move(doc.BoardArtworks),
                        std::move(doc.ObjectsWithoutLayer),
                        std::move(doc.KeysNotWhole),
-                       std::move(doc.KeysNotInteger)};
+                       std::move(doc.KeysNotInteger),
+                       std::move(doc.SectionsHeldTwice)};
   Messages told;
   TellDamage(path, read, told);
   if (doc.Settings.AnimeCur == 0) doc.Settings.AnimeCur = -1;
@@ -356,6 +359,11 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
                                   {doc.KeysNotInteger.back(), std::to_string(std::numeric_limits<int>::min()),
                                    std::to_string(std::numeric_limits<int>::max())}),
                  path);
+  }
+  doc.SectionsHeldTwice = read.heldTwice;
+  for (const Document::SectionHeldTwice& twice : read.heldTwice) {
+    const std::string kept = std::to_string(twice.readLine), passed = std::to_string(twice.passedLine);
+    told.Warning(FillPlaceholders(TranslateText("$SECTIONTWICE"), {twice.section, kept, passed, kept, passed}), path);
   }
   const int orphans = AttachToLayers(doc, read, told, ask, progress);
   if (progress.Stopped()) {

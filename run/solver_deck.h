@@ -154,7 +154,8 @@ class SolverDeck {
   void CutToBoard(FaceRectList& area) const;
   void CollectBoardCuts() const;
   void WriteFaceLines(const char* format, const FaceRectList& rects, int k);
-  void WriteSideLines(const CPartObj& object);
+  // The four sides of a component or sink where it holds its cells and air lies across.
+  void WriteSideFacesToAir(const CPartObj& object);
   void WriteSinkRegions(CPartObj_Cool& sink);
   // The dry run's part of every cell once the part list is planned (a later box takes
   // the cells of an earlier one; 0 for the air), at CellIndex; made when first asked,

@@ -12,6 +12,7 @@
 #include "model/obj_wiring_area.h"
 #include "model/pi.h"
 #include "model/told_list.h"
+#include "run/mesh_grid.h"
 #include "run/solver_deck.h"
 
 namespace {
@@ -132,7 +133,8 @@ void SolverDeck::TellDifferences(const CPartObj& o, LedgerEntry& e, const std::v
   const std::string name = ShownName(o.LongName);
   // What the object keeps once cut to the board, before the part list.
   const long long onBoard = LeftOut(o) ? 0 : CellCount(o);
-  if (ClippedToBoard(o) && onBoard < e.CellsDrawn) {
+  // Wholly beyond the edge, it may lie where the grid has no cell (it brings no line).
+  if (ClippedToBoard(o) && (onBoard < e.CellsDrawn || (onBoard == 0 && WhollyBeyondTheBoard(doc_, o)))) {
     if (onBoard == 0) {
       e.Differences.push_back({LedgerChange::NoCells, LedgerText("$LEDGEROFFBOARD", {name})});
     } else {

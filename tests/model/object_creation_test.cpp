@@ -57,8 +57,8 @@ TEST_F(ObjectCreation, FirstBoardCutIsTheOutlineAndLaterOnesItsHoles) {
   ASSERT_TRUE(outline.ok());
   EXPECT_EQ(outline.object->TypeTag, "MAT0POL");
   EXPECT_EQ(outline.object->OwnerLayer, doc.Layers[0].get());
-  EXPECT_EQ(outline.object->LongName, "$MAT0POL(R2)");  // counted on the current layer
-  const double t = doc.Layers[2]->PositionZmax + doc.Layers[2]->WidthHaisenZ;
+  EXPECT_EQ(outline.object->LongName, "$MAT0POL(R2)");                         // counted on the current layer
+  const double t = doc.Layers[2]->PositionZmax - doc.Layers[2]->WidthHaisenZ;  // the underside
   EXPECT_DOUBLE_EQ(outline.object->PositionZ, t);
   EXPECT_DOUBLE_EQ(outline.object->WidthZ, -t);
 
@@ -237,7 +237,7 @@ TEST_F(ObjectCreation, CutoutSpansItsCornersThroughTheBoard) {
   EXPECT_DOUBLE_EQ(made.object->PositionY, 4);
   EXPECT_DOUBLE_EQ(made.object->WidthX, 9.5);
   EXPECT_DOUBLE_EQ(made.object->WidthY, 5);
-  const double t = doc.Layers[2]->PositionZmax + doc.Layers[2]->WidthHaisenZ;
+  const double t = doc.Layers[2]->PositionZmax - doc.Layers[2]->WidthHaisenZ;  // the underside
   EXPECT_DOUBLE_EQ(made.object->WidthZ, -t);
 }
 

@@ -216,8 +216,8 @@ void CheckLedger(const RandomBoard& c, const Document& doc, const RunOutcome& ou
 
 // The boards that cannot be calculated, and are refused naming what to correct: vias
 // joining layers the board does not have, a heated component inside the board (on an
-// inner layer) where a cut takes the board away, an outline that leaves no board, and
-// an enclosure that does not hold the board.
+// inner layer) where a cut takes the board away, an outline that leaves no board, a
+// second outline, and an enclosure that does not hold the board.
 bool RefusedByLabel(const RandomBoard& c, const Document& doc, const RunOutcome& outcome) {
   for (const auto& layer : doc.Layers)
     for (const auto& o : layer->Objects) {
@@ -232,6 +232,8 @@ bool RefusedByLabel(const RandomBoard& c, const Document& doc, const RunOutcome&
   if (c.kind == Kind::Sink && Told(outcome, "PADNEW") && Told(outcome, "would be lost")) return true;
   if (c.kind == Kind::BoardOutline && c.place == Place::Beyond)
     return Told(outcome, "GNEW") && Told(outcome, "no board is left");
+  if (c.kind == Kind::BoardOutline && c.place == Place::OverOwnKind)
+    return Told(outcome, "GFIRST") && Told(outcome, "GNEW") && Told(outcome, "2 outlines");
   if (c.kind == Kind::Enclosure && (c.place == Place::AcrossEdge || c.place == Place::Beyond))
     return Told(outcome, "inner box of the enclosure");
   return false;
@@ -245,7 +247,7 @@ bool MustBeRefused(const RandomBoard& c, const Document& doc) {
         const auto& v = static_cast<const CPartObj_Beer&>(*o);
         if (v.isTHUorIVH && std::max(v.LayerPosS, v.LayerPosE) >= doc.LayerCount()) return true;
       }
-  return (c.kind == Kind::BoardOutline && c.place == Place::Beyond) ||
+  return (c.kind == Kind::BoardOutline && (c.place == Place::Beyond || c.place == Place::OverOwnKind)) ||
          (c.kind == Kind::Enclosure && (c.place == Place::AcrossEdge || c.place == Place::Beyond));
 }
 
