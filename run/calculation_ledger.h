@@ -17,11 +17,11 @@
 class CPartObj;
 
 enum class LedgerChange {
-  NoCells,     // nothing of it reached the solver
-  Clipped,     // the part of it beyond the board's edge was left out
-  CellsTaken,  // objects placed after it took some or all of its cells
-  NoContact,   // a contact it names was not made
-  Overridden,  // a switch or value of it was taken otherwise than it says
+  NoCells,      // nothing of it reached the solver
+  Clipped,      // the part of it beyond the board's edge was left out
+  CellsTaken,   // objects placed after it took some or all of its cells
+  NoContact,    // a contact it names was not made
+  Overridden,   // a switch or value of it was taken otherwise than it says
   Unexplained,  // it reached the solver otherwise than it says, and no check tells why
 };
 

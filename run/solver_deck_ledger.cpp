@@ -159,8 +159,8 @@ void SolverDeck::TellDifferences(const CPartObj& o, LedgerEntry& e, const std::v
   // An object with cells that the part list did not take has no reason the user could
   // be told: the run stops (CalculationLedger::Untold).
   if (onBoard > 0 && e.CellsWritten < onBoard)
-    e.Differences.push_back({LedgerChange::Unexplained,
-                             LedgerText("$LEDGERNOTWRITTEN", {name, std::to_string(onBoard - e.CellsWritten)})});
+    e.Differences.push_back(
+        {LedgerChange::Unexplained, LedgerText("$LEDGERNOTWRITTEN", {name, std::to_string(onBoard - e.CellsWritten)})});
   if (o.HasTag(tags::kViaBlock) && e.CellsWritten > 0) {
     // An interstitial block of one layer stands within that layer's copper, which takes
     // its cells by design: it would change nothing without a word.
@@ -232,7 +232,8 @@ std::vector<LedgerFace> SolverDeck::LedgerFaces(const CPartObj& o) const {
     surface(LedgerFaceKind::TopAir, ambient, h);
     surface(LedgerFaceKind::SideAir, ambient, part.ModeHeat == 1 ? 0.0 : h);
     const auto span = [](const std::vector<double>& lines, int first, int last) {
-      return first >= 1 && last < static_cast<int>(lines.size()) && first <= last ? lines[last] - lines[first - 1] : 0.0;
+      return first >= 1 && last < static_cast<int>(lines.size()) && first <= last ? lines[last] - lines[first - 1]
+                                                                                  : 0.0;
     };
     contact(LedgerFaceKind::Bottom, nullptr, part.ParameterSTSNTK,
             span(doc_.MeshX, o.CellIS, o.CellIE) * span(doc_.MeshY, o.CellJS, o.CellJE) / 1e6);

@@ -384,8 +384,8 @@ void CheckSectionHeldTwice(const RandomBoard& c, int passes) {
   std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const std::size_t start = text.find("[MAIN]"), end = text.find("\r\n[", start);
   ASSERT_NE(end, std::string::npos);
-  const std::string again = std::regex_replace(text.substr(start, end + 2 - start),
-                                               std::regex(R"((AtmsTemp *= *)[^\r]*)"), "$01 99 ");
+  const std::string again =
+      std::regex_replace(text.substr(start, end + 2 - start), std::regex(R"((AtmsTemp *= *)[^\r]*)"), "$01 99 ");
   // After the first, or at the end of the file.
   text.insert(c.seed % 2 ? end + 2 : text.size(), again);
   std::ofstream(twice, std::ios::binary) << text;

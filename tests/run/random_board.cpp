@@ -26,9 +26,9 @@ const char* KindName(Kind k) {
 }
 
 const char* PlaceName(Place p) {
-  static const char* const names[] = {"inside",          "across the edge",        "beyond the edge",
-                                      "over a cut-out",  "over one of its kind",   "over a notch of the outline",
-                                      "on the edge",     "touching one of its kind"};
+  static const char* const names[] = {"inside",         "across the edge",         "beyond the edge",
+                                      "over a cut-out", "over one of its kind",    "over a notch of the outline",
+                                      "on the edge",    "touching one of its kind"};
   return names[static_cast<int>(p)];
 }
 
@@ -63,9 +63,7 @@ void PlaceRect(RandomBoard& c) {
     }
     case Place::Beyond: c.rect = {kBoardX + 4, 10, kBoardX + 4 + w, 10 + h}; break;
     case Place::OverCut:
-    case Place::OverNotch:
-      c.rect = {kCutRoom.x0 + 6, kCutRoom.y0 + 4, kCutRoom.x0 + 6 + w, kCutRoom.y0 + 4 + h};
-      break;
+    case Place::OverNotch: c.rect = {kCutRoom.x0 + 6, kCutRoom.y0 + 4, kCutRoom.x0 + 6 + w, kCutRoom.y0 + 4 + h}; break;
     case Place::OverOwnKind:
       c.rect = {kOwnKindRoom.x0 + 8, kOwnKindRoom.y0 + 6, kOwnKindRoom.x0 + 8 + w, kOwnKindRoom.y0 + 6 + h};
       break;
