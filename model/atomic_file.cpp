@@ -16,6 +16,7 @@
 
 #include "model/file_road.h"
 #include "model/host.h"
+#include "model/system_reason.h"
 
 namespace fs = std::filesystem;
 
@@ -159,7 +160,10 @@ void AtomicFile::Fail(const char* what, int error) {
   failed_ = true;
   errorNumber_ = error;
   noSpace_ = error == ENOSPC || error == EDQUOT;
-  error_ = TranslateText(what) + (error ? std::string(": ") + std::strerror(error) : std::string());
+  // A full disk is all a user needs to hear; another reason comes with the step it
+  // stopped.
+  error_ = noSpace_ ? SystemReason(error)
+                    : TranslateText(what) + (error ? std::string(": ") + SystemReason(error) : std::string());
 }
 
 bool AtomicFile::Write(std::string_view bytes) {
