@@ -28,11 +28,11 @@ bool NearTriple(const Triple& read, const Triple& said) {
   return Near(read[0], said[0]) && Near(read[1], said[1]) && Near(read[2], said[2]);
 }
 
-std::string Number(double value) { return FormatText("%g", value); }
+std::string ReadNumber(double value) { return FormatText("%g", value); }
 
 std::string TripleText(const Triple& k) {
-  if (k[0] == k[1] && k[1] == k[2]) return Number(k[0]);
-  return Number(k[0]) + " / " + Number(k[1]) + " / " + Number(k[2]);
+  if (k[0] == k[1] && k[1] == k[2]) return ReadNumber(k[0]);
+  return ReadNumber(k[0]) + " / " + ReadNumber(k[1]) + " / " + ReadNumber(k[2]);
 }
 
 bool IsCut(const CPartObj& o) { return o.HasTag(tags::kCutout) || o.HasTag(tags::kPolygonCutout); }
@@ -118,8 +118,8 @@ class ObjectReadBack {
     const int material = read_.PartMaterial(part);
     if (said.None() || material == 0) {
       if (said.None() != (material == 0))
-        Differs("$READMATERIAL", {name_, said.None() ? Number(0) : TripleText(said.Own()),
-                                  material == 0 ? Number(0) : TripleText(read_.MaterialConductivity(material))});
+        Differs("$READMATERIAL", {name_, said.None() ? ReadNumber(0) : TripleText(said.Own()),
+                                  material == 0 ? ReadNumber(0) : TripleText(read_.MaterialConductivity(material))});
       return;
     }
     Triple k{};
@@ -144,7 +144,7 @@ class ObjectReadBack {
     };
     e_.HeatRead = at(sources) + at(circuits);
     if (std::fabs(e_.HeatRead - e_.Heat) > 1e-9 * std::max(1.0, std::fabs(e_.Heat)))
-      Differs("$READHEAT", {name_, Number(e_.Heat), Number(e_.HeatRead)});
+      Differs("$READHEAT", {name_, ReadNumber(e_.Heat), ReadNumber(e_.HeatRead)});
   }
 
   void Faces(const CalculationLedger& ledger) {
@@ -232,19 +232,19 @@ class ObjectReadBack {
     if (face.Adiabatic) return KindText(FaceConditionKind::Adiabatic);
     if (face.Contact) {
       if (face.Resistance == 0 || !(face.Area > 0)) return KindText(FaceConditionKind::Conduction);
-      return FillPlaceholders(TranslateText("$READFACERESISTANCE"), {Number(face.Resistance)});
+      return FillPlaceholders(TranslateText("$READFACERESISTANCE"), {ReadNumber(face.Resistance)});
     }
-    std::string text = FillPlaceholders(TranslateText("$READFACEAIR"), {Number(face.Temperature)});
-    if (face.Coefficient >= 0) text += " " + FillPlaceholders(TranslateText("$READFACEH"), {Number(face.Coefficient)});
+    std::string text = FillPlaceholders(TranslateText("$READFACEAIR"), {ReadNumber(face.Temperature)});
+    if (face.Coefficient >= 0) text += " " + FillPlaceholders(TranslateText("$READFACEH"), {ReadNumber(face.Coefficient)});
     return text;
   }
 
   static std::string ReadText(const LedgerFace& face, const FaceConditionRead& c) {
     if (c.kind != FaceConditionKind::Transfer) return KindText(c.kind);
     if (face.Contact && face.Area > 0 && c.coefficient != 0)
-      return FillPlaceholders(TranslateText("$READFACERESISTANCE"), {Number(1 / (c.coefficient * face.Area))});
-    return FillPlaceholders(TranslateText("$READFACEAIR"), {Number(c.temperature)}) + " " +
-           FillPlaceholders(TranslateText("$READFACEH"), {Number(c.coefficient)});
+      return FillPlaceholders(TranslateText("$READFACERESISTANCE"), {ReadNumber(1 / (c.coefficient * face.Area))});
+    return FillPlaceholders(TranslateText("$READFACEAIR"), {ReadNumber(c.temperature)}) + " " +
+           FillPlaceholders(TranslateText("$READFACEH"), {ReadNumber(c.coefficient)});
   }
 
   void Differs(const char* key, const std::vector<std::string>& args) {
