@@ -114,7 +114,7 @@ bool CreateCabinet(const fs::path& cabinet, const std::vector<CabinetEntry>& ent
   auto* memory = G_MEMORY_OUTPUT_STREAM(stream.get());
   // A reader never sees a half-written cabinet: it replaces the old one only when whole.
   if (!WriteOwnFile(cabinet, std::string_view(static_cast<const char*>(g_memory_output_stream_get_data(memory)),
-                                               g_memory_output_stream_get_data_size(memory))))
+                                              g_memory_output_stream_get_data_size(memory))))
     return ReportCabinetFailure(messages);
   return true;
 }

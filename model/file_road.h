@@ -20,11 +20,11 @@
 enum class ExistingTarget { Replace, Keep };
 
 struct CopyOutcome {
-  bool copied = false;     // the target now holds the source's bytes
-  bool unchanged = false;  // it held them already: nothing was written
-  bool targetKept = false; // something else is there, kept (ExistingTarget::Keep)
-  int error = 0;           // the system's error number, when it gave one
-  std::string why;         // why not, in the user's language ("" when copied)
+  bool copied = false;      // the target now holds the source's bytes
+  bool unchanged = false;   // it held them already: nothing was written
+  bool targetKept = false;  // something else is there, kept (ExistingTarget::Keep)
+  int error = 0;            // the system's error number, when it gave one
+  std::string why;          // why not, in the user's language ("" when copied)
 };
 
 // Copies a regular file of at most `maxBytes` bytes, read as the road reads the user's

@@ -167,7 +167,6 @@ const std::string& ProjectFileBytes(Document& doc, const std::string& path, cons
 
 namespace {
 
-
 // A new file in the work folder holding what the last project file written there
 // holds (the copies of one state beside each calculation pass, the undo snapshot of
 // the state a calculation saved) is made another name of that file.

@@ -235,7 +235,8 @@ class ObjectReadBack {
       return FillPlaceholders(TranslateText("$READFACERESISTANCE"), {ReadNumber(face.Resistance)});
     }
     std::string text = FillPlaceholders(TranslateText("$READFACEAIR"), {ReadNumber(face.Temperature)});
-    if (face.Coefficient >= 0) text += " " + FillPlaceholders(TranslateText("$READFACEH"), {ReadNumber(face.Coefficient)});
+    if (face.Coefficient >= 0)
+      text += " " + FillPlaceholders(TranslateText("$READFACEH"), {ReadNumber(face.Coefficient)});
     return text;
   }
 

@@ -57,8 +57,7 @@ const std::vector<Opener>& Openers() {
         "^_ZNSt12__basic_fileIcE4open"}},
       {"std::filesystem::copy_file, copy, copy_symlink",
        {"^_ZNSt10filesystem9copy_file", "^_ZNSt10filesystem4copy", "^_ZNSt10filesystem12copy_symlink"}},
-      {"std::filesystem::rename, resize_file",
-       {"^_ZNSt10filesystem6rename", "^_ZNSt10filesystem11resize_file"}},
+      {"std::filesystem::rename, resize_file", {"^_ZNSt10filesystem6rename", "^_ZNSt10filesystem11resize_file"}},
       {"std::filesystem::create_directory, create_directories, create_*link",
        {"^_ZNSt10filesystem16create_directory", "^_ZNSt10filesystem18create_directories",
         "^_ZNSt10filesystem14create_symlink", "^_ZNSt10filesystem16create_hard_link",
@@ -66,9 +65,9 @@ const std::vector<Opener>& Openers() {
       // GLib and GIO: files read, written, copied or made by their name (libgcab reaches
       // a file only through a GIO file, made by one of these).
       {"g_fopen, g_open, g_rename, g_mkdir, g_mkstemp (GLib)",
-       {"=g_fopen", "=g_freopen", "=g_open", "=g_creat", "=g_rename", "=g_mkdir", "=g_mkdir_with_parents",
-        "=g_mkdtemp", "=g_mkdtemp_full", "=g_mkstemp", "=g_mkstemp_full", "=g_file_open_tmp", "=g_dir_make_tmp",
-        "=g_mapped_file_new", "=g_io_channel_new_file", "=g_key_file_load_from_file", "=g_key_file_save_to_file"}},
+       {"=g_fopen", "=g_freopen", "=g_open", "=g_creat", "=g_rename", "=g_mkdir", "=g_mkdir_with_parents", "=g_mkdtemp",
+        "=g_mkdtemp_full", "=g_mkstemp", "=g_mkstemp_full", "=g_file_open_tmp", "=g_dir_make_tmp", "=g_mapped_file_new",
+        "=g_io_channel_new_file", "=g_key_file_load_from_file", "=g_key_file_save_to_file"}},
       {"g_file_get_contents, g_file_set_contents (GLib)",
        {"=g_file_get_contents", "=g_file_set_contents", "=g_file_set_contents_full"}},
       {"g_file_new_for_path, g_file_read, g_file_copy, g_file_replace (GIO)",
@@ -215,8 +214,8 @@ std::string SourcesOf(const std::string& object) {
 
 bool IsRoadObject(const std::string& object) {
   for (const std::string& source : Split(KALVO_FILE_ROAD, ','))
-    if (object.size() > source.size() + 2 && object.compare(object.size() - source.size() - 2, std::string::npos,
-                                                            source + ".o") == 0)
+    if (object.size() > source.size() + 2 &&
+        object.compare(object.size() - source.size() - 2, std::string::npos, source + ".o") == 0)
       return true;
   return false;
 }
