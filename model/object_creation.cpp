@@ -332,8 +332,9 @@ Created<CPartObj_HaisenPhoto> CreatePhotoObject(Document& doc, const std::string
   if (photo->ImageWidth <= 0 || photo->ImageHeight <= 0) {
     // A picture of no size cannot be fitted into the board (its box would not be a
     // number).
+    const std::string refusal = photo->ImageRefusal;
     layer->DetachObject(layer->GetObjectCount() - 1);
-    said.Error(FillPlaceholders(TranslateText("$CANNOTREAD"), {path}), path);
+    said.Error(refusal.empty() ? FillPlaceholders(TranslateText("$CANNOTREAD"), {path}) : refusal, path);
     return Refused<CPartObj_HaisenPhoto>(EditStatus::Unreadable, std::move(said));
   }
   const std::string name = TranslateText("$PHOTO");

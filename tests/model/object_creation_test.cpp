@@ -248,7 +248,7 @@ class PhotoObject : public ::testing::Test {
     host.texts["$NOLAYERERR"] = "Layer not found";
     doc.Settings.Dialog_LayerDX = 100;
     doc.Settings.Dialog_LayerDY = 100;
-    SetPictureImageLoader([this](const std::string&, std::vector<unsigned char>& rgba, int& w, int& h) {
+    SetPictureImageLoader([this](const std::string&, std::vector<unsigned char>& rgba, int& w, int& h, std::string&) {
       w = imageW, h = imageH;
       rgba.assign(static_cast<std::size_t>(w) * h * 4, 128);
       return w > 0 && h > 0;
