@@ -168,6 +168,14 @@ void DropUnmatchedPlacements(IdfData& idf, Messages& messages) {
   keep(idf.IdfPlaceSide);
   keep(idf.IdfPlaceLine);
   if (idf.IdfLibraryPath.empty()) return;
+  // A library of no outline at all (empty, or no library file) places nothing: said
+  // once, not for each part.
+  if (idf.LibraryCount() == 0) {
+    messages.Warning(FillPlaceholders(TranslateText("$IDFLIBRARYEMPTY"),
+                                      {idf.IdfLibraryPath, std::to_string(missing.size()), idf.IdfBoardPath}),
+                     idf.IdfLibraryPath);
+    return;
+  }
   messages.Warning(ToldLines(missing).substr(1) + "\n" +
                        FillPlaceholders(TranslateText("$IDFNOOUTLINE"),
                                         {std::to_string(missing.size()), idf.IdfBoardPath, idf.IdfLibraryPath}),

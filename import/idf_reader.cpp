@@ -693,7 +693,11 @@ bool ReadIdf(IdfData& idf, const std::string& path, bool append, Messages& messa
   const bool read = ReadTextInPieces(file, utf8 ? kEncodingUtf8 : kEncodingAnsi, progress, text);
   file.Close();
   if (!read) return false;
-  if (file.ReadFailed()) messages.Error(file.ReadError(), path);
+  // Bytes the system could not read: what came before them is not the file.
+  if (file.ReadFailed()) {
+    messages.Error(UserFileNotRead(path, file.ReadFailureReason()), path);
+    return false;
+  }
   return TakeIdfText(idf, text, path, append, messages, progress);
 }
 

@@ -407,7 +407,7 @@ TEST_F(ProjectTest, LoadCommitsTheNewProjectAndResultMode) {
 
 TEST_F(ProjectTest, PicturesTravelWithTheProject) {
   std::vector<std::string> loaded;
-  SetPictureImageLoader([&](const std::string& path, std::vector<unsigned char>& rgba, int& w, int& h) {
+  SetPictureImageLoader([&](const std::string& path, std::vector<unsigned char>& rgba, int& w, int& h, std::string&) {
     loaded.push_back(path);
     rgba.assign(8, 255);
     w = 2;
@@ -467,6 +467,19 @@ TEST_F(ProjectTest, TextsTheFileCannotKeepAreWarnedOnceAndReadBackAsSaved) {
   EXPECT_EQ(loaded.Layers[0]->Object(0).LongName, "fan 5\u201D (?)");
   EXPECT_EQ(loaded.Layers[0]->Object(0).FolderName, "\tgroup ");
   EXPECT_EQ(loaded.Settings.Title, "tab\tand trailing ");
+
+  // Many objects altered alike are told on one line.
+  for (int i = 0; i < 2000; ++i) {
+    auto& picture =
+        static_cast<CPartObj_HaisenPhoto&>(AddObject(doc, 0, "HAISENPHOTO", "P" + std::to_string(i), 0, 0, 1, 1));
+    picture.ImageName = "caf\u00E9.png";
+  }
+  host.logLines.clear();
+  ASSERT_TRUE(SaveProjectFile(doc, path));
+  ASSERT_EQ(host.logLines.size(), 3u);
+  EXPECT_EQ(host.logLines[1].rfind("HAISENPHOTO \"P0\", HAISENPHOTO \"P1\", ", 0), 0u) << host.logLines[1];
+  EXPECT_NE(host.logLines[1].find("1990 more"), std::string::npos) << host.logLines[1];
+  EXPECT_NE(host.logLines[1].find("\u201Ccaf?.png\u201D"), std::string::npos) << host.logLines[1];
 }
 
 // Artwork whose files are missing (here no import layer can load anything) stays in
