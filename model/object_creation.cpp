@@ -67,10 +67,13 @@ std::string BoardCutName(const Document& doc, const char* key, bool withNumber) 
   return text + FormatText("(R%d)", current ? current->GetObjectCount() : 0);
 }
 
+// The board's outline, on whichever layer holds it (one pasted onto another layer
+// bounds the board as one on the first): a new cut is a hole in it, never a second
+// outline, which the calculation refuses.
 CPartObj_Mat0Pol* FirstBoardOutline(Document& doc) {
-  for (auto& object : doc.Layers.front()->Objects) {
-    if (object->HasTag(tags::kPolygonCutout)) return static_cast<CPartObj_Mat0Pol*>(object.get());
-  }
+  for (auto& layer : doc.Layers)
+    for (auto& object : layer->Objects)
+      if (object->HasTag(tags::kPolygonCutout)) return static_cast<CPartObj_Mat0Pol*>(object.get());
   return nullptr;
 }
 

@@ -50,6 +50,19 @@ class BoardCut : public ::testing::Test {
   CPartObj_Pol* board = nullptr;
 };
 
+// The outline bounds the board from whichever layer holds it: a cut drawn while it
+// lies on another layer cuts it, and makes no second outline.
+TEST_F(BoardCut, ACutCutsTheOutlineOnAnotherLayer) {
+  std::unique_ptr<CPartObj> moved = doc.Layers[0]->DetachObject(doc.Layers[0]->GetObjectCount() - 1);
+  ASSERT_EQ(moved.get(), board);
+  doc.Layers[1]->AttachObject(std::move(moved));
+  const Created<CPartObj_Pol> made = Cut(20, 20, 40, 40);
+  EXPECT_EQ(made.status, EditStatus::Done);
+  EXPECT_EQ(made.object, board);
+  EXPECT_EQ(BoardCutsOf(doc).outlines.size(), 1u);
+  ExpectBoard(4400, "cut on the other layer's outline");
+}
+
 TEST_F(BoardCut, CutsTakeOnlyBoardAndNeverAddIt) {
   ExpectBoard(4800, "outline");
 

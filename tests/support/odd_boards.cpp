@@ -446,6 +446,20 @@ const std::vector<OddBoard>& OddBoardTable() {
       {"a board outline drawn as a bow-tie", "one_part",
        [](Document& d) { Polygon(d, 0, tags::kPolygonCutout, "OUTLINE", {0, 50, 50, 0}, {0, 40, 0, 40}); }, false,
        "the board outline OUTLINE crosses itself at (25 mm, 20 mm)", "", ""},
+      // A wiring polygon drawn across itself is calculated as the lobes the view fills
+      // (REG at 54.56 °C under the same lobes drawn as a pinched loop, 57.32 °C without).
+      Measured({"a copper polygon drawn as a bow-tie", "four_layer",
+                [](Document& d) {
+                  Polygon(d, 0, tags::kPolygonWiring, "BOW", {65, 93, 93, 65}, {45, 71, 45, 71});
+                  static_cast<CPartObj_HaisenPol&>(Find(d, "BOW")).valRate = 100;
+                },
+                true, "The outline of the wiring polygon BOW crosses itself at (79 mm, 58 mm)", "", ""},
+               "REG", 54.5, 54.7),
+      // A component touching the enclosure's ceiling conducts into the wall (85.44 °C
+      // 0.5 mm below it).
+      Measured({"a component touching the ceiling of its enclosure", "enclosure",
+                [](Document& d) { Find(d, "Q1").WidthZ = 15; }, true, "", "", ""},
+               "Q1", 82.5, 82.8),
       // Over a cut-out, heated or not, an object has no board beneath it.
       {"a component without heat over a cut-out", "one_part",
        [](Document& d) {
