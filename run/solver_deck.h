@@ -169,7 +169,8 @@ class SolverDeck {
   }
   // The part that holds cell (i, j, k): -1 beside the grid.
   int CellOwner(int i, int j, int k) const;
-  // Whether it is of a solid: not of the air, a cut-out or a thermal circuit.
+  // Whether a body stands there: not the air or a cut-out (a thermal circuit's cells
+  // carry no material, yet they are a component's).
   bool SolidCell(int i, int j, int k) const;
   // One plane of faces of an object's box (one extent a single face index on `axis`,
   // 1 to 3), the object's cells on one side and the cells outside it on the other

@@ -82,10 +82,12 @@ bool SolverDeck::SolidCell(int i, int j, int k) const {
   if (part <= 0) return false;
   const auto found = partObjects_.find(part);
   const CPartObj* object = found == partObjects_.end() ? nullptr : found->second;
-  // A cut-out and a thermal circuit leave their cells without material; the enclosure's
+  // A cut-out leaves its cells without material, and air lies there. A thermal
+  // circuit's cells are without material too, yet a component stands in them: a face
+  // written as air there would take heat to the air at the component's place, and the
+  // solver would book it to the component, which never receives it. The enclosure's
   // walls (no object) are solid.
-  return !object || !(object->HasTag(tags::kCutout) || object->HasTag(tags::kPolygonCutout) ||
-                      (object->HasTag(tags::kPart) && object->ModeHeat == 1));
+  return !object || !(object->HasTag(tags::kCutout) || object->HasTag(tags::kPolygonCutout));
 }
 
 void SolverDeck::WriteOwnFaces(const char* format, const FacePlane& p, const CPartObj& object, bool toAir) {
@@ -273,10 +275,17 @@ void SolverDeck::WriteRegions() {
     Text("   A_MDR");
     FaceRectList area{Footprint(o)};
     CutToBoard(area);
-    if (l == LastLayer()) {
-      WriteFaceLines("          -3    %d    %d    %d    %d    %d    %d", area, o.CellKE + 1);
-    } else {
-      WriteFaceLines("           3    %d    %d    %d    %d    %d    %d", area, o.CellKS);
+    // Where an object placed after it took its lowest cells, the face on the board is
+    // that object's: a thermal circuit's node joined there would join the board where
+    // the other component stands, beside that component's own node.
+    for (const FaceRect& r : area) {
+      if (l == LastLayer()) {
+        WriteOwnFaces("          -3    %d    %d    %d    %d    %d    %d",
+                      {r.left, r.right, r.bottom, r.top, o.CellKE + 1, o.CellKE + 1, 3, false}, o, false);
+      } else {
+        WriteOwnFaces("           3    %d    %d    %d    %d    %d    %d",
+                      {r.left, r.right, r.bottom, r.top, o.CellKS, o.CellKS, 3, true}, o, false);
+      }
     }
     Text("   /");
   });

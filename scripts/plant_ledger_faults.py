@@ -66,10 +66,18 @@ FAULTS = [
     ("copper and vias left out beyond the edge still bring their grid lines", "run/mesh_grid.cpp", [(
      '    if (!WhollyBeyondTheBoard(doc, o)) visit(o);',
      '    visit(o);')]),
+    ("a thermal circuit's cells taken as air by the faces of the bodies beside it", "run/solver_deck_regions.cpp", [(
+     '  return !object || !(object->HasTag(tags::kCutout) || object->HasTag(tags::kPolygonCutout));',
+     '  return !object || !(object->HasTag(tags::kCutout) || object->HasTag(tags::kPolygonCutout) ||\n'
+     '                      (object->HasTag(tags::kPart) && object->ModeHeat == 1));')]),
+    ("a component's bottom written under the cells an object placed after it takes", "run/solver_deck_regions.cpp", [(
+     '        WriteOwnFaces("           3    %d    %d    %d    %d    %d    %d",\n'
+     '                      {r.left, r.right, r.bottom, r.top, o.CellKS, o.CellKS, 3, true}, o, false);',
+     '        WriteFaceLines("           3    %d    %d    %d    %d    %d    %d", {r}, o.CellKS);')]),
 ]
 
 # The tests that judge the faults: the random boards and the boards of the examples.
-TESTS = "BoardLedger.*:ExampleBoards*:OddBoard*:WholeBoardObjects*:SolverInput*"
+TESTS = "BoardLedger.*:*ExampleBoards*:ProjectRoad.*:OddBoard*:WholeBoardObjects*:SolverInput*"
 
 
 def run(cmd, cwd, log):

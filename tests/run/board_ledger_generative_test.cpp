@@ -67,7 +67,10 @@ constexpr int kSinkBoards = 80, kEnclosureBoards = 50;
 // sink to the enclosure within another, whose sides kept the air's coefficient against
 // the outer sink, a film between the two that warmed CPU by 0.054 K; a sink under the
 // last layer over another, with a TIM to its component, whose contact lay under the
-// outer sink's adiabatic bottom (the component 0.38 K warmer with its sink than without).
+// outer sink's adiabatic bottom (the component 0.38 K warmer with its sink than without);
+// a thermal circuit over another standing against the heat sink's side, whose face there
+// the sink took as one to the air (its heat to that air booked to the component, which
+// never received it: 0.0067 W of 6.4 W missing from the balance).
 struct Fixture {
   unsigned seed;
   Kind kind;
@@ -84,7 +87,8 @@ constexpr Fixture kFixtures[] = {{81028, Kind::PolygonWiring, Place::AcrossEdge,
                                  {81067, Kind::Via, Place::OverOwnKind, 0},
                                  {81200, Kind::PolygonWiring, Place::AcrossEdge, 0},
                                  {81101, Kind::Sink, Place::OverOwnKind, 0},
-                                 {81527, Kind::Sink, Place::OverOwnKind, 3, true}};
+                                 {81527, Kind::Sink, Place::OverOwnKind, 3, true},
+                                 {81121, Kind::Circuit, Place::OverOwnKind, 0}};
 
 // Warmer than the board without the object by more than this counts as warmer: the two
 // boards share their grid (the object's ghost stands in for it), each solved to the
@@ -418,11 +422,7 @@ void TryBoard(const RandomBoard& kept) {
     EXPECT_FALSE(MustBeRefused(c, doc)) << "a board that cannot be calculated is calculated";
     CheckLedger(c, doc, with.outcome);
     EXPECT_NEAR(with.solved, with.given, 1e-3 * with.magnitude) << "the heat given reaches the solver";
-    // Not yet held: a thermal circuit over another takes part of its cells, and the parts'
-    // balances then miss up to about 0.1 % of the heat (seed 81121).
-    if (!(c.kind == Kind::Circuit && c.place == Place::OverOwnKind)) {
-      EXPECT_LE(std::fabs(with.imbalance), std::max(1e-3 * with.magnitude, 1e-6)) << "the heat balance of the board";
-    }
+    EXPECT_LE(std::fabs(with.imbalance), std::max(1e-3 * with.magnitude, 1e-6)) << "the heat balance of the board";
     if (with.magnitude > 0)
       tally.worstBalance = std::max(tally.worstBalance, std::fabs(with.imbalance) / with.magnitude);
     Document bare;

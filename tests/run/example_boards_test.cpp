@@ -228,7 +228,14 @@ INSTANTIATE_TEST_SUITE_P(Bundled, ExampleBoards, ::testing::Values("one_part", "
 // The air inside the enclosure is the estimate from the heat of the components, in the
 // solver input of every pass; the board sits in that air, so the components follow
 // the estimate kelvin for kelvin: more heat elsewhere in the box raises them with it.
-class ProjectRoad : public ProcessStateTest {};
+class ProjectRoad : public ProcessStateTest {
+ protected:
+  // Loads the example `name`, to be calculated in `dir`.
+  static void LoadExample(Document& doc, const char* name, const TempDir& dir) {
+    ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + name + ".kalvo"));
+    doc.WorkFolder = dir.path().string() + "/";
+  }
+};
 
 TEST_F(ProjectRoad, EnclosureBoardSitsInTheEstimatedAir) {
   RecordingHost host;
@@ -318,6 +325,45 @@ TEST_F(ProjectRoad, ABoardWithoutHeatSitsAtTheAmbient) {
   }
 }
 
+// Thermal-circuit components give and take their heat through the faces of the cells
+// they keep, and every part's balance closes. TA stands against the heat sink's side
+// (the sink once took that face as one to the air: its heat went to the air inside TA
+// and was booked to TA, which never received it); TB, drawn over TA, takes TA's cells
+// where they overlap (TA's node was once joined to the board under TB as well, and its
+// heat there booked to TB).
+TEST_F(ProjectRoad, ThermalCircuitsAgainstASinkOrOverEachOtherKeepEveryPartsBalance) {
+  RecordingHost host;
+  TempDir dir;
+  Document doc;
+  ASSERT_NO_FATAL_FAILURE(LoadExample(doc, "four_layer", dir));
+  doc.Settings.Syuusoku = 1e-9;
+  // The sink stands on CPU from x 33 to 57, y 28 to 52, z 2 to 10.
+  const struct {
+    const char* name;
+    double x0, y0, x1, y1, height, heat;
+  } circuits[] = {{"TA", 21, 30, 33, 50, 4, 0.6}, {"TB", 15, 36, 27, 44, 2, 0.3}};
+  for (const auto& c : circuits) {
+    std::unique_ptr<CPartObj> made = MakeBoardObject(tags::kPart);
+    auto& part = static_cast<CPartObj_Part&>(*made);
+    part.SetNames(c.name, c.name);
+    part.ParentLayer = doc.Layers[0]->LayerName;
+    part.PositionX = c.x0, part.PositionY = c.y0, part.PositionZ = 0;
+    part.WidthX = c.x1 - c.x0, part.WidthY = c.y1 - c.y0, part.WidthZ = c.height;
+    part.ModeHeat = 1;
+    part.ParameterUSEHEAT = 1, part.ParameterHEAT = c.heat, part.ParameterCAP = 10;
+    part.ParameterThetaJT = 5, part.ParameterThetaJB = 2;
+    doc.Layers[0]->AttachObject(std::move(made));
+  }
+  RunOptions options;
+  options.Passes = 1;
+  Messages said;
+  ASSERT_TRUE(GridBuiltAndSolved(doc, options, &said));
+  const HeatTotals totals = ReadHeatTotals(PassFileNames(doc.WorkFolder, doc.Settings.Title, 1, 1).hpt);
+  EXPECT_NEAR(totals.generated, 4 + 1.5 + 0.2 + 0.1 + 0.6 + 0.3, 1e-6);
+  EXPECT_NEAR(totals.leaving, totals.generated, 1e-6 * totals.generated);
+  EXPECT_LT(totals.largestPartImbalance, 1e-6 * totals.generated);
+}
+
 // The example was made in English: its heat sink touches "PCB". Run in Japanese, that
 // entry is still the board, not a component the sink misses, and working out the contacts
 // again keeps one board entry; a contact that names no component is still told.
@@ -353,8 +399,7 @@ TEST_F(ProjectRoad, ManyPartsLeftOutOrOffTheBoardAreToldInOneCountedNote) {
   RecordingHost host;
   TempDir dir;
   Document doc;
-  ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/one_part.kalvo"));
-  doc.WorkFolder = dir.path().string() + "/";
+  ASSERT_NO_FATAL_FAILURE(LoadExample(doc, "one_part", dir));
   const CPartObj* model = nullptr;
   for (const auto& object : doc.Layers[0]->Objects)
     if (object->HasTag(tags::kPart)) model = object.get();
