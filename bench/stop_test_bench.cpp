@@ -22,6 +22,7 @@
 #include "model/project_file.h"
 #include "run/mesh_grid.h"
 #include "run/run_driver.h"
+#include "run/solver_file_road.h"
 #include "solver/solver_callbacks.h"
 #include "solver/solver_entry.h"
 
@@ -94,6 +95,7 @@ PassFigures MeasurePass(const Document& doc, const RunOptions& options, const st
   PassFigures figures;
   FieldCallbacks run(doc, options.Fast.FastCalc ? &options.Fast : nullptr, PassOf(s));
   SetSolverCallbacks(&run);
+  HandTheSolverTheRoad();
   const auto start = Clock::now();
   status = RunPcbSolver(s, lst, hpt, pcb, prop);
   figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -1,4 +1,8 @@
 find_package(Iconv REQUIRED)
+
+# The road every file of the program takes: the only files whose objects may call the
+# library functions that open, copy, rename or make files and folders.
+set(KALVO_FILE_ROAD_SOURCES model/user_file.cpp model/atomic_file.cpp model/file_road.cpp)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(GCAB REQUIRED IMPORTED_TARGET libgcab-1.0)
 
@@ -13,7 +17,18 @@ function(kalvo_unity_build target)
   # a dialog's control numbers), or the display server's headers, whose macros name plain
   # words (None, Status), would hand those names to the files after it: it comes last in its
   # unit, and no unit holds two of them.
-  get_target_property(sources ${target} SOURCES)
+  get_target_property(all_sources ${target} SOURCES)
+  # The road's own files, the only ones that open, copy or make files, stay objects of
+  # their own: the test of the built code's symbols tells them from the rest by object.
+  set(sources "")
+  foreach(source IN LISTS all_sources)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    if(relative IN_LIST KALVO_FILE_ROAD_SOURCES)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    else()
+      list(APPEND sources ${source})
+    endif()
+  endforeach()
   set(plain "")
   set(taking "")
   foreach(source IN LISTS sources)
@@ -49,6 +64,8 @@ function(kalvo_unity_build target)
     set_source_files_properties(${members} PROPERTIES UNITY_GROUP ${target}_${unit})
     list(APPEND ordered ${members})
   endforeach()
+  list(REMOVE_ITEM all_sources ${ordered})
+  list(APPEND ordered ${all_sources})
   set_target_properties(${target} PROPERTIES SOURCES "${ordered}" UNITY_BUILD ON
                                              UNITY_BUILD_MODE GROUP)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

@@ -640,5 +640,5 @@ bool WriteBmp24(const std::string& path, int width, int height, const std::vecto
     RgbaToBgr(rgba.data() + static_cast<std::size_t>(r) * width * 4, width, row);
     std::fill(row + rowBytes, row + stride, std::uint8_t{0});
   }
-  return ReplaceFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.get()), size), why);
+  return WriteOwnFile(path, std::string_view(reinterpret_cast<const char*>(bytes.get()), size), why);
 }

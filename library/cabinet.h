@@ -37,7 +37,7 @@ enum class CabCreateError {
 //
 // All or nothing: a stored name that is absolute, carries a drive letter or a ".."
 // component refuses the whole cabinet before anything is written, and so do stored
-// sizes beyond 2 GiB in all, or beyond 100 times the cabinet's own size once past
+// sizes beyond 512 MiB in all, or beyond 100 times the cabinet's own size once past
 // 16 MiB (what no library item or manual needs: a cabinet built to fill the disk); a
 // failure part way through removes what this call wrote. Existing files of the same names are
 // replaced only when the whole cabinet extracted.
@@ -50,7 +50,9 @@ std::optional<CabExtractError> TryExtractCabinetData(std::string_view cabinetByt
 
 // Packs files, in list order, into one MSZIP folder of a new cabinet. Each file is
 // stored under its base name (the text after the last "/" or "\") with its
-// modification time as local time. The cabinet is written under a temporary name and
+// modification time as local time. The files are read by the road of the user's files
+// and held in memory while the cabinet is made: 256 MiB of them in all at most (a file
+// beyond that is refused with its size and the bound). The cabinet is written under a temporary name and
 // renamed over the target, so an existing cabinet of that name is replaced on success
 // and untouched on failure. An empty list and two files with the same base name are
 // refused. Returns whether the cabinet was written.

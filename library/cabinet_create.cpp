@@ -4,6 +4,7 @@
 #include <libgcab.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -51,14 +52,26 @@ GDateTimePtr LocalModificationTime(const struct stat& info) {
                                           local.tm_min, local.tm_sec));
 }
 
-// One source file read into a cabinet entry.
-std::optional<CabCreateError> AddFile(GCabFolder* folder, const CabinetEntry& entry) {
+// What the files of one cabinet may take in all: they are held in memory while the
+// cabinet is made. A library item packs some kilobytes, an export some artwork files.
+constexpr std::uint64_t kMaxCabinetInputBytes = std::uint64_t{256} << 20;
+
+// One source file read into a cabinet entry, taking its bytes from what `budget` leaves;
+// a file refused by the road is said in `messages` with its reason.
+std::optional<CabCreateError> AddFile(GCabFolder* folder, const CabinetEntry& entry, std::uint64_t& budget,
+                                      Messages& messages) {
   const fs::path& source = entry.source;
-  UserFile in(source, UserFile::kAnySize);
+  UserFile in(source, budget);
   struct stat info {};
+  // Beyond the bound the code alone would not say why.
+  if (in.ErrorNumber() == EFBIG) messages.Error(UserFileNotRead(source.string(), in.Why()), source.string());
   if (!in.IsOpen() || stat(source.c_str(), &info) != 0) return CabCreateError::OpenSource;
   std::string bytes;
-  if (!in.ReadAll(bytes)) return CabCreateError::ReadSource;
+  if (!in.ReadAll(bytes)) {
+    if (in.ErrorNumber() == EFBIG) messages.Error(UserFileNotRead(source.string(), in.Why()), source.string());
+    return CabCreateError::ReadSource;
+  }
+  budget -= bytes.size();
 
   const GBytesPtr data(g_bytes_new(bytes.data(), bytes.size()));
   const GObjectPtr<GCabFile> file(gcab_file_new_with_bytes(entry.storedName.c_str(), data.get()));
@@ -87,8 +100,9 @@ bool CreateCabinet(const fs::path& cabinet, const std::vector<CabinetEntry>& ent
       return ReportAddFailure(CabCreateError::BadFileList, messages);
 
   const GObjectPtr<GCabFolder> folder(gcab_folder_new(GCAB_COMPRESSION_MSZIP));
+  std::uint64_t budget = kMaxCabinetInputBytes;
   for (const CabinetEntry& entry : entries)
-    if (const auto error = AddFile(folder.get(), entry)) return ReportAddFailure(*error, messages);
+    if (const auto error = AddFile(folder.get(), entry, budget, messages)) return ReportAddFailure(*error, messages);
 
   const GObjectPtr<GCabCabinet> archive(gcab_cabinet_new());
   const GObjectPtr<GOutputStream> stream(g_memory_output_stream_new_resizable());
@@ -99,8 +113,7 @@ bool CreateCabinet(const fs::path& cabinet, const std::vector<CabinetEntry>& ent
     return ReportCabinetFailure(messages);
   auto* memory = G_MEMORY_OUTPUT_STREAM(stream.get());
   // A reader never sees a half-written cabinet: it replaces the old one only when whole.
-  if (!ReplaceFileAtomically(cabinet,
-                             std::string_view(static_cast<const char*>(g_memory_output_stream_get_data(memory)),
+  if (!WriteOwnFile(cabinet, std::string_view(static_cast<const char*>(g_memory_output_stream_get_data(memory)),
                                               g_memory_output_stream_get_data_size(memory))))
     return ReportCabinetFailure(messages);
   return true;

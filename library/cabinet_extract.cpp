@@ -1,7 +1,7 @@
-// Extraction of cabinets with libgcab. libgcab unpacks the data and creates the
-// sub-folders of stored names; this file adds what it leaves out: names refused when
-// they would leave the destination, CP932 names, stored times and the read-only
-// attribute applied to the output, and all-or-nothing output through a staging folder.
+// Extraction of cabinets with libgcab. libgcab unpacks the data into memory; this file
+// adds the rest: names refused when they would leave the destination, CP932 names, the
+// files written by the program's road into a staging folder, stored times and the
+// read-only attribute applied to the output, and all-or-nothing output.
 #include <libgcab.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,6 +19,7 @@
 #include "library/cabinet.h"
 #include "library/folder_guard.h"
 #include "library/glib_ptr.h"
+#include "model/file_road.h"
 #include "model/host.h"
 #include "model/number_format.h"
 #include "model/text_codec.h"
@@ -56,9 +57,10 @@ std::optional<std::string> SafeRelativeName(GCabFile* file) {
   return name;
 }
 
-// The most the files of one cabinet may take when extracted: in all, and for a cabinet
-// past the floor, as a multiple of its own size.
-constexpr std::uint64_t kMaxExtractedBytes = std::uint64_t{2} << 30;
+// The most the files of one cabinet may take when extracted (they are held in memory
+// until written): in all, and for a cabinet past the floor, as a multiple of its own
+// size.
+constexpr std::uint64_t kMaxExtractedBytes = std::uint64_t{512} << 20;
 // A cabinet read whole: a library item packs some kilobytes, the manuals some megabytes.
 constexpr std::uint64_t kMaxCabinetBytes = std::uint64_t{256} << 20;
 constexpr std::uint64_t kExpansionFloorBytes = std::uint64_t{16} << 20;
@@ -137,10 +139,7 @@ void ApplyStoredAttributes(const fs::path& path, const StoredFile& stored) {
 // A folder below the destination that holds the output until all of it is complete.
 class StagingFolder {
  public:
-  explicit StagingFolder(const fs::path& destination) {
-    std::string pattern = (destination / ".kalvo-cab-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
+  explicit StagingFolder(const fs::path& destination) : path_(MakeUniqueFolder(destination, ".kalvo-cab-")) {}
   ~StagingFolder() {
     std::error_code ec;
     if (!path_.empty()) fs::remove_all(path_, ec);
@@ -154,6 +153,24 @@ class StagingFolder {
   fs::path path_;
 };
 
+// Makes the sub-folders of a stored name below the destination. A link or a file found
+// where a sub-folder goes is taken away and a folder made in its place: the output
+// never goes through a link into another folder, and what the link leads to is left.
+bool PlaceSubFolders(const fs::path& destination, const std::string& relative, FolderGuard& folders) {
+  fs::path level = destination;
+  const fs::path parent = fs::path(relative).parent_path();
+  for (const fs::path& part : parent) {
+    level /= part;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(level, ec);
+    if (fs::is_directory(status)) continue;
+    std::error_code removed;
+    if (fs::exists(status)) fs::remove(level, removed);
+    if (removed || !folders.Ensure(level)) return false;
+  }
+  return true;
+}
+
 // Moves the staged files to their places. Nothing is moved unless every target can
 // take a file; a move that fails still takes back the ones made before it.
 bool MoveIntoPlace(const fs::path& staging, const fs::path& destination, const std::vector<StoredFile>& files,
@@ -161,35 +178,56 @@ bool MoveIntoPlace(const fs::path& staging, const fs::path& destination, const s
   for (const StoredFile& file : files) {
     const fs::path target = destination / file.relative;
     std::error_code ec;
-    if (fs::is_directory(fs::symlink_status(target, ec)) || !folders.Ensure(target.parent_path())) return false;
+    if (fs::is_directory(fs::symlink_status(target, ec)) || !PlaceSubFolders(destination, file.relative, folders))
+      return false;
   }
   std::vector<fs::path> moved;
   for (const StoredFile& file : files) {
     const fs::path target = destination / file.relative;
     std::error_code ec;
-    fs::rename(staging / file.relative, target, ec);
-    if (ec && !fs::exists(staging / file.relative)) continue;  // a repeated name, moved already
-    if (ec) {
-      for (const fs::path& done : moved) fs::remove(done, ec);
-      return false;
+    // A link of the file's name is replaced by the file, never written through.
+    if (RenameOnRoad(staging / file.relative, target) == 0) {
+      moved.push_back(target);
+      continue;
     }
-    moved.push_back(target);
+    if (!fs::exists(staging / file.relative, ec)) continue;  // a repeated name, moved already
+    for (const fs::path& done : moved) fs::remove(done, ec);
+    return false;
   }
   return true;
 }
 
-// Unpacks into a staging folder below the destination and moves the files into place
-// when all of them are complete; the staging folder goes in every case.
+// Writes the files the cabinet unpacked in memory into the staging folder.
+bool WriteStagedFiles(GCabCabinet* cabinet, const fs::path& staging) {
+  GPtrArray* folders = gcab_cabinet_get_folders(cabinet);
+  for (guint f = 0; folders && f < folders->len; ++f) {
+    GSList* list = gcab_folder_get_files(static_cast<GCabFolder*>(g_ptr_array_index(folders, f)));
+    bool written = true;
+    for (GSList* item = list; item && written; item = item->next) {
+      auto* file = static_cast<GCabFile*>(item->data);
+      const fs::path target = staging / gcab_file_get_extract_name(file);
+      GBytes* data = gcab_file_get_bytes(file);
+      gsize size = 0;
+      const char* bytes = data ? static_cast<const char*>(g_bytes_get_data(data, &size)) : "";
+      written = MakeFolders(target.parent_path(), 0700) == 0 &&
+                WriteOwnFile(target, std::string_view(bytes, size), nullptr, Durability::Scratch);
+    }
+    g_slist_free(list);
+    if (!written) return false;
+  }
+  return true;
+}
+
+// Unpacks into memory, writes the files into a staging folder below the destination and
+// moves them into place when all of them are complete; the staging folder goes in
+// every case.
 std::optional<CabExtractError> ExtractThroughStaging(GCabCabinet* cabinet, const std::vector<StoredFile>& files,
                                                      const fs::path& destination, FolderGuard& folders) {
-  StagingFolder staging(destination);
-  if (!staging.ok()) return CabExtractError::TargetFile;
-  const GObjectPtr<GFile> target(g_file_new_for_path(staging.path().c_str()));
   ErrorSlot error;
-  if (!gcab_cabinet_extract(cabinet, target.get(), nullptr, nullptr, nullptr, nullptr, error.out())) {
-    const bool ioError = error.get() && error.get()->domain == G_IO_ERROR;
-    return ioError ? CabExtractError::TargetFile : CabExtractError::CorruptCabinet;
-  }
+  if (!gcab_cabinet_extract(cabinet, nullptr, nullptr, nullptr, nullptr, nullptr, error.out()))
+    return CabExtractError::CorruptCabinet;
+  StagingFolder staging(destination);
+  if (!staging.ok() || !WriteStagedFiles(cabinet, staging.path())) return CabExtractError::TargetFile;
   for (const StoredFile& file : files) ApplyStoredAttributes(staging.path() / file.relative, file);
   if (!MoveIntoPlace(staging.path(), destination, files, folders)) return CabExtractError::TargetFile;
   return std::nullopt;

@@ -1,8 +1,8 @@
 #include "library/folder_guard.h"
 
-#include <stdlib.h>
-
 #include <system_error>
+
+#include "model/file_road.h"
 
 namespace fs = std::filesystem;
 
@@ -17,7 +17,7 @@ bool FolderGuard::Ensure(const fs::path& folder) {
     if (p == p.parent_path()) break;
   }
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    if (!fs::create_directory(*it, ec)) return false;
+    if (MakeFolder(*it) != 0) return false;
     created_.push_back(*it);
   }
   return true;
@@ -31,8 +31,8 @@ void FolderGuard::RemoveCreated() {
 
 PrivateTempFolder::PrivateTempFolder(const char* prefix) {
   std::error_code ec;
-  std::string pattern = (std::filesystem::temp_directory_path(ec) / (std::string(prefix) + "XXXXXX")).string();
-  if (!ec && mkdtemp(pattern.data())) path_ = pattern;
+  const fs::path temporary = std::filesystem::temp_directory_path(ec);
+  if (!ec) path_ = MakeUniqueFolder(temporary, prefix);
 }
 
 PrivateTempFolder::~PrivateTempFolder() {

@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
+#include "model/file_road.h"
 #include "model/host.h"
 #include "model/system_reason.h"
 
@@ -29,29 +31,18 @@ fs::path FileBehind(const fs::path& path) {
   return target.is_absolute() ? target : path.parent_path() / target;
 }
 
-// A new file gets the usual permissions, a replaced one keeps its own.
-mode_t ModeFor(const fs::path& path) {
-  struct stat old {};
-  if (stat(path.c_str(), &old) == 0) return old.st_mode & 07777;
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
 // Whether the file may be written: the rename would replace it whatever its
 // permissions say, so they are asked first. A file without any write permission is
 // read-only also for a user whom the system would let write it.
-bool Writable(const fs::path& path, const fs::file_status& status) {
-  if ((status.permissions() & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) ==
-      fs::perms::none)
-    return false;
-  return access(path.c_str(), W_OK) == 0;
+bool Writable(int folder, const std::string& name, mode_t mode) {
+  if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+  return faccessat(folder, name.c_str(), W_OK, 0) == 0;
 }
 
 // The temporary name: the file's own, a dot and "saving-", the number of the process
-// that writes it, a dash and six characters that mkstemp fills in. Saves by two
-// processes at once each keep their own file, and a leftover tells whose it was.
-// Files of earlier versions lack the process number.
+// that writes it, a dash and six characters chosen at random. Saves by two processes
+// at once each keep their own file, and a leftover tells whose it was. Files of
+// earlier versions lack the process number.
 constexpr char kTemporaryMark[] = ".saving-";
 constexpr std::size_t kTemporaryUnique = 6;
 
@@ -61,9 +52,7 @@ constexpr std::chrono::hours kLiveSaveAge{1};
 // One without a process number (an earlier version's) is removed once this old.
 constexpr std::chrono::seconds kLegacySaveAge{10};
 
-FileIdentity IdentityOf(const fs::path& path) {
-  struct stat s {};
-  if (stat(path.c_str(), &s) != 0) return {};
+FileIdentity IdentityOf(const struct stat& s) {
   FileIdentity id;
   id.exists = true;
   id.device = s.st_dev;
@@ -71,6 +60,12 @@ FileIdentity IdentityOf(const fs::path& path) {
   id.size = s.st_size;
   id.modifiedNs = static_cast<long long>(s.st_mtim.tv_sec) * 1000000000LL + s.st_mtim.tv_nsec;
   return id;
+}
+
+FileIdentity IdentityIn(int folder, const std::string& name) {
+  struct stat s {};
+  if (fstatat(folder, name.c_str(), &s, AT_SYMLINK_NOFOLLOW) != 0) return {};
+  return IdentityOf(s);
 }
 
 // The process number in a temporary name's middle ("<pid>-"); 0 for a name without one.
@@ -90,16 +85,33 @@ bool ProcessGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 
 }  // namespace
 
-AtomicFile::AtomicFile(const fs::path& path) : target_(FileBehind(path)) {
-  // Only a file is replaced, never a device or a folder of that name, and only one
-  // the user may write.
-  std::error_code error;
-  const fs::file_status status = fs::status(target_, error);
-  if (fs::exists(status) && !fs::is_regular_file(status)) {
+AtomicFile::AtomicFile(const fs::path& path, LinkAtTarget links, Durability durability)
+    : target_(links == LinkAtTarget::Follow ? FileBehind(path) : path), durability_(durability) {
+  name_ = target_.filename().string();
+  const fs::path parent = target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
+  if (name_.empty() || name_ == "." || name_ == "..") {
     Fail("$WHYNOTAFILE", 0);
     return;
   }
-  if (fs::exists(status) && !Writable(target_, status)) {
+  folder_ = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_ < 0) {
+    Fail("$WHYNOFILEINFOLDER", errno);
+    return;
+  }
+  if (!FolderStillPinned(folder_, parent)) {
+    Fail("$WHYFOLDERREPLACED", 0);
+    return;
+  }
+  // Only a file is replaced, never a device or a folder of that name, and only one the
+  // user may write; a link under a name the program chose is replaced as it is.
+  struct stat old {};
+  const bool exists = fstatat(folder_, name_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+  const bool link = exists && S_ISLNK(old.st_mode);
+  if (exists && !link && !S_ISREG(old.st_mode)) {
+    Fail("$WHYNOTAFILE", 0);
+    return;
+  }
+  if (exists && !link && !Writable(folder_, name_, old.st_mode)) {
     readOnly_ = true;
     Fail("$WHYREADONLY", 0);
     return;
@@ -107,15 +119,29 @@ AtomicFile::AtomicFile(const fs::path& path) : target_(FileBehind(path)) {
   // The temporary name starts with the file's own and a dot, so a save cut short
   // leaves an obviously related file beside it and never one with the project's
   // extension.
-  before_ = IdentityOf(target_);
-  temporary_ = target_.string() + kTemporaryMark + std::to_string(getpid()) + "-" + std::string(kTemporaryUnique, 'X');
-  const int fd = mkstemp(temporary_.data());
+  if (exists) before_ = IdentityOf(old);
+  mode_t mode = 0;
+  if (exists && !link) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  const std::string stem = name_ + kTemporaryMark + std::to_string(getpid()) + "-";
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary_ = stem + UniqueNameLetters(kTemporaryUnique);
+    // Made new: an open never follows a link or takes a file another put there.
+    fd = openat(folder_, temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
     Fail("$WHYNOFILEINFOLDER", errno);
     temporary_.clear();
     return;
   }
-  fchmod(fd, ModeFor(target_));
+  fchmod(fd, mode);
   file_ = fdopen(fd, "wb");
   if (!file_) {
     Fail("$WHYNOTOPENNEW", errno);
@@ -125,12 +151,14 @@ AtomicFile::AtomicFile(const fs::path& path) : target_(FileBehind(path)) {
 
 AtomicFile::~AtomicFile() {
   if (file_) std::fclose(file_);
-  if (!committed_ && !temporary_.empty()) unlink(temporary_.c_str());
+  if (!committed_ && !temporary_.empty() && folder_ >= 0) unlinkat(folder_, temporary_.c_str(), 0);
+  if (folder_ >= 0) close(folder_);
 }
 
 void AtomicFile::Fail(const char* what, int error) {
   if (failed_) return;
   failed_ = true;
+  errorNumber_ = error;
   noSpace_ = error == ENOSPC || error == EDQUOT;
   // A full disk is all a user needs to hear; another reason comes with the step it
   // stopped.
@@ -144,34 +172,45 @@ bool AtomicFile::Write(std::string_view bytes) {
   return !failed_;
 }
 
-bool AtomicFile::Commit() {
+bool AtomicFile::Flush() {
   if (!file_) {
     Fail("$WHYNOFILEINFOLDER", 0);
     return false;
   }
   if (!failed_ && std::fflush(file_) != 0) Fail("$WHYNOTWRITTEN", errno);
   if (!failed_ && std::ferror(file_)) Fail("$WHYNOTWRITTEN", 0);
-  if (!failed_ && fsync(fileno(file_)) != 0) Fail("$WHYNOTFLUSHED", errno);
-  const int closed = std::fclose(file_);
-  file_ = nullptr;
-  if (!failed_ && closed != 0) Fail("$WHYNOTWRITTEN", errno);
+  if (!failed_ && durability_ == Durability::Synced && fsync(fileno(file_)) != 0) Fail("$WHYNOTFLUSHED", errno);
+  return !failed_;
+}
+
+bool AtomicFile::Rename() {
   // Another save of the file finished while this one was written: it is kept, and
   // this one gives way rather than replace it unseen.
-  if (!failed_ && !(IdentityOf(target_) == before_)) {
+  if (!failed_ && !(IdentityIn(folder_, name_) == before_)) {
     collided_ = true;
     Fail("$WHYSAVECOLLIDED", 0);
   }
-  if (!failed_ && std::rename(temporary_.c_str(), target_.c_str()) != 0) Fail("$WHYNOTREPLACED", errno);
+  if (!failed_ && renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0) Fail("$WHYNOTREPLACED", errno);
   if (failed_) return false;
   committed_ = true;
   // The new name is durable only once the folder is.
-  // own file: the folder of the file just replaced
-  const int folder = open(target_.parent_path().empty() ? "." : target_.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-  if (folder >= 0) {
-    fsync(folder);
-    close(folder);
-  }
+  if (durability_ == Durability::Synced) fsync(folder_);
   return true;
+}
+
+bool AtomicFile::Commit() {
+  Flush();
+  if (file_) {
+    const int closed = std::fclose(file_);
+    file_ = nullptr;
+    if (!failed_ && closed != 0) Fail("$WHYNOTWRITTEN", errno);
+  }
+  return Rename();
+}
+
+std::FILE* AtomicFile::CommitAndKeepOpen() {
+  if (!Flush() || !Rename()) return nullptr;
+  return std::exchange(file_, nullptr);
 }
 
 bool ReplaceFileAtomically(const fs::path& path, std::string_view bytes, std::string* error) {
@@ -182,12 +221,22 @@ bool ReplaceFileAtomically(const fs::path& path, std::string_view bytes, std::st
   return done;
 }
 
+bool WriteOwnFile(const fs::path& path, std::string_view bytes, std::string* error, Durability durability) {
+  AtomicFile file(path, LinkAtTarget::Replace, durability);
+  file.Write(bytes);
+  const bool done = file.Commit();
+  if (!done && error) *error = file.Error();
+  return done;
+}
+
 bool LinkFileHolding(const fs::path& existing, const fs::path& target, std::string_view bytes) {
-  struct stat s {};
-  if (lstat(existing.c_str(), &s) != 0 || !S_ISREG(s.st_mode) || static_cast<std::size_t>(s.st_size) != bytes.size())
-    return false;
-  const int fd = open(existing.c_str(), O_RDONLY | O_CLOEXEC);  // own file: a regular file, lstat above
+  const int fd = open(existing.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return false;
+  struct stat s {};
+  if (fstat(fd, &s) != 0 || !S_ISREG(s.st_mode) || static_cast<std::size_t>(s.st_size) != bytes.size()) {
+    close(fd);
+    return false;
+  }
   char piece[1 << 16];
   std::size_t at = 0;
   bool same = true;

@@ -1,13 +1,16 @@
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string_view>
 #include <system_error>
 
 #include "model/atomic_file.h"
 #include "model/file_names.h"
+#include "model/file_road.h"
 #include "model/host.h"
 #include "model/kept_names.h"
 #include "model/obj_picture.h"
+#include "model/picture_file.h"
 #include "model/project_check.h"
 #include "model/project_file.h"
 #include "model/property_io.h"
@@ -18,19 +21,38 @@ namespace fs = std::filesystem;
 
 namespace {
 
+bool InWorkFolder(const Document& doc, const std::string& path) {
+  if (doc.WorkFolder.empty()) return false;
+  std::error_code error;
+  return fs::equivalent(fs::absolute(path, error).parent_path(), doc.WorkFolder, error);
+}
+
 // Puts a copy of every picture's image beside the project, so the project folder
-// carries its pictures. A failed copy (also one onto itself) is no error.
-void CopyPicturesBeside(const Document& doc, const std::string& path) {
+// carries its pictures. A copy onto itself is none. The image is copied by the road
+// with the bound of the picture reader (one refused at load is not copied either); a
+// file or a link already under that name beside the project stays as it is (it may be
+// the user's own picture, or lead anywhere). A copy not made is said once per name;
+// the work folder's copies of the project, which every calculation makes, say nothing:
+// the user hears it from the saves the user makes.
+void CopyPicturesBeside(const Document& doc, const std::string& path, Messages& messages) {
   const fs::path folder = fs::path(path).parent_path();
+  const bool quiet = InWorkFolder(doc, path);
+  std::set<fs::path> tried;
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {
       if (!object->HasTag(tags::kPicture)) continue;
       const auto& picture = static_cast<const CPartObj_HaisenPhoto&>(*object);
       if (picture.ImagePath.find_first_of("\\/") == std::string::npos) continue;
       const fs::path target = folder / SafeFileStem(FileNameOfPath(picture.ImagePath));
+      if (!tried.insert(target).second) continue;
       std::error_code error;
       if (fs::equivalent(picture.ImagePath, target, error)) continue;
-      fs::copy_file(picture.ImagePath, target, fs::copy_options::overwrite_existing, error);
+      const CopyOutcome copy = CopyFileOnRoad(picture.ImagePath, target, kMaxPictureFileBytes, ExistingTarget::Keep,
+                                              quiet ? Durability::Scratch : Durability::Synced);
+      if (copy.copied || quiet) continue;
+      messages.Warning(
+          FillPlaceholders(TranslateText("$PICTURENOTCOPIED"), {picture.ImagePath, target.string(), copy.why}),
+          picture.ImagePath);
     }
   }
 }
@@ -145,12 +167,6 @@ const std::string& ProjectFileBytes(Document& doc, const std::string& path, cons
 
 namespace {
 
-bool InWorkFolder(const Document& doc, const std::string& path) {
-  if (doc.WorkFolder.empty()) return false;
-  std::error_code error;
-  return fs::equivalent(fs::absolute(path, error).parent_path(), doc.WorkFolder, error);
-}
-
 // A new file in the work folder holding what the last project file written there
 // holds (the copies of one state beside each calculation pass, the undo snapshot of
 // the state a calculation saved) is made another name of that file.
@@ -165,7 +181,7 @@ bool LinkToLastWorkFile(Document& doc, const std::string& path, const std::strin
 bool WriteProjectBytes(Document& doc, const std::string& path, const std::string& bytes, Messages& messages,
                        const ImportProgress& progress = NoImportProgress()) {
   if (LinkToLastWorkFile(doc, path, bytes)) {
-    CopyPicturesBeside(doc, path);
+    CopyPicturesBeside(doc, path, messages);
     LogMessage("*End Save Kalvo", 2);
     return true;
   }
@@ -173,7 +189,7 @@ bool WriteProjectBytes(Document& doc, const std::string& path, const std::string
   // a save that fails or is cut short leaves the old project as it was.
   AtomicFile file(path);
   if (file.get()) {
-    CopyPicturesBeside(doc, path);
+    CopyPicturesBeside(doc, path, messages);
     for (std::size_t at = 0; at < bytes.size(); at += kBytesPerReport) {
       if (!file.Write(std::string_view(bytes).substr(at, kBytesPerReport))) break;
       progress.Report(ImportStep::Saving,

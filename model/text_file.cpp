@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "model/atomic_file.h"
+#include "model/file_road.h"
 #include "model/host.h"
 #include "model/number_format.h"
 #include "model/system_reason.h"
@@ -40,7 +41,9 @@ FilePtr OpenFile(const std::filesystem::path& path, const char* mode) {
   const std::string_view how(mode);
   if (how.find('r') != std::string_view::npos && how.find('+') == std::string_view::npos)
     return UserFile(path, UserFile::kAnySize).TakeStream();
-  return FilePtr(std::fopen(path.c_str(), mode));  // own file: written where the program chose
+  // Written under a name the program chose: made new beside it and given the name, so
+  // that nothing planted there is written through.
+  return CreateOwnFile(path);
 }
 
 std::string CannotWriteText(const std::string& path, int error) {

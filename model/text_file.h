@@ -23,8 +23,9 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// Opens a file with a UTF-8 path; mode as for fopen. A file opened only for reading
-// takes the road of files the user names: a regular file only, opened without waiting.
+// Opens a file with a UTF-8 path: for reading ("r", "rb") by the road of files the
+// user names (a regular file only, opened without waiting); for writing (any other
+// mode, taken as "wb") as a new file under a name the program chose (CreateOwnFile).
 FilePtr OpenFile(const std::filesystem::path& path, const char* mode);
 // What the user reads when a file could not be written, with the system's reason
 // (`error`, an errno value; 0 when none is known): a full disk is said in plain words.

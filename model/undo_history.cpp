@@ -73,7 +73,7 @@ void UndoHistory::TakeSnapshot(Document& doc, Messages& messages) {
   // cannot link.
   const std::string snapshot = SnapshotPath(doc, counter_);
   Remove(snapshot);
-  if (!LinkFileHolding(scratch, snapshot, lastBytes_)) ReplaceFileAtomically(snapshot, lastBytes_);
+  if (!LinkFileHolding(scratch, snapshot, lastBytes_)) WriteOwnFile(snapshot, lastBytes_, nullptr, Durability::Scratch);
   if (counter_ > kKeptSnapshots) Remove(SnapshotPath(doc, counter_ - kKeptSnapshots));
 }
 

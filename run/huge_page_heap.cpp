@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "model/file_road.h"
 
 #if defined(__GLIBC__) && defined(__linux__)
 #include <unistd.h>
@@ -20,9 +20,7 @@ constexpr char kTunablesBefore[] = "KALVO_TUNABLES_BEFORE";
 // Whether the kernel gives huge pages to memory that asks (its mode is "always" or
 // "madvise", not "never").
 bool KernelGivesHugePages() {
-  // own file: the kernel's setting, a line of text in /sys
-  std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
-  const std::string modes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string modes = ReadSystemFile("/sys/kernel/mm/transparent_hugepage/enabled");
   return modes.find("[always]") != std::string::npos || modes.find("[madvise]") != std::string::npos;
 }
 

@@ -1,5 +1,7 @@
 #include "run/memory_refusal.h"
 
+#include "run/solver_file_road.h"
+
 #include <cmath>
 
 #include "model/host.h"
@@ -22,6 +24,7 @@ double WidthToTry(double meshWidth, double needed, double available) {
 
 std::string RecalculationMemoryRefusal(std::uint64_t cells, double meshWidth) {
   const double needed = static_cast<double>(cells) * kRecalculationBytesPerCell;
+  HandTheSolverTheRoad();  // the memory the system has left is read by the solver's road
   const double available = static_cast<double>(AvailableMemoryBytes());
   if (needed <= available) return {};
   const double width = WidthToTry(meshWidth, needed, available);

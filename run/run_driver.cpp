@@ -14,6 +14,7 @@
 
 #include "model/document.h"
 #include "model/file_names.h"
+#include "model/file_road.h"
 #include "model/host.h"
 #include "model/messages_once.h"
 #include "model/number_format.h"
@@ -29,11 +30,14 @@
 #include "run/memory_refusal.h"
 #include "run/mesh_grid.h"
 #include "run/input_checks.h"
+#include "run/ledger_read_back.h"
 #include "run/part_results.h"
 #include "run/pass_settling.h"
+#include "run/solver_file_road.h"
 #include "run/solve_summary.h"
 #include "run/solver_input.h"
 #include "run/stale_files.h"
+#include "solver/input_view.h"
 #include "solver/solver_callbacks.h"
 #include "solver/plane_team.h"
 #include "solver/solver_entry.h"
@@ -52,6 +56,10 @@ class RunCallbacks : public SolverCallbacks {
  public:
   RunCallbacks(const Document& doc, const FastCalcOptions& fast, const ImportProgress& progress)
       : doc_(doc), fast_(fast), progress_(progress) {}
+
+  // The ledger each pass's solver input is accounted in: what the solver read is taken
+  // into it once it has read its input.
+  void AccountInto(CalculationLedger* ledger) { ledger_ = ledger; }
 
   // The pass about to be solved, 0 for the coarse pass of a fast calculation.
   void StartPass(int pass) {
@@ -74,6 +82,12 @@ class RunCallbacks : public SolverCallbacks {
     solved_ = std::max(solved_, std::clamp(done, 0.0, 1.0));
     progress_.Report(ProgressReport{ImportStep::Solving, solved_, iteration, residual});
   }
+  void InputRead(const SolverInputView& input) override {
+    if (!ledger_) return;
+    LogMessage("*Start Ledger Read Back", 2);
+    ReadBackLedger(doc_, input, *ledger_);
+    LogMessage("*End Ledger Read Back", 2);
+  }
   void InitField(const std::int32_t* material, double* unknowns, int) override {
     GetRunState().WarmStart.FillInitialTemperatureField(fast_, pass_, doc_.Settings.AtmsTemp, Grid(), material,
                                                         unknowns);
@@ -90,6 +104,7 @@ class RunCallbacks : public SolverCallbacks {
   const Document& doc_;
   const FastCalcOptions& fast_;
   const ImportProgress& progress_;
+  CalculationLedger* ledger_ = nullptr;
   int pass_ = 1;
   double solved_ = 0;  // how far the solve of the pass has come
 };
@@ -155,8 +170,8 @@ void ClearResults(Document& doc) {
 std::string UnwritableFolderReason(std::string folder) {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   std::error_code error;
-  if (!std::filesystem::exists(folder, error)) std::filesystem::create_directory(folder, error);
-  if (error) return error.message();
+  if (!std::filesystem::exists(folder, error))
+    if (const int made = MakeFolder(folder)) return std::strerror(made);
   if (!std::filesystem::is_directory(folder, error)) return std::strerror(ENOTDIR);
   if (access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
   return {};
@@ -369,9 +384,19 @@ PassOutcome ReadPassResults(Document& doc, const PassFiles& files, int pass, Hea
   return outcome;
 }
 
+// Whether the work folder is still the one the run began in; a folder replaced since
+// (a link to another put in its place) stops the run, which writes and reads nothing
+// more there.
+bool WorkFolderKept(const RunPlan& plan, Messages& said) {
+  if (FolderStillPinned(plan.folder)) return true;
+  said.Error(FillPlaceholders(TranslateText("$RUNWORKFOLDERREPLACED"), {plan.folder}));
+  return false;
+}
+
 PassOutcome RunPass(Document& doc, const RunOptions& options, const RunPlan& plan, int pass, HeatPathResults& heatPath,
                     Messages& said) {
   LogMessage(FormatText("*Start Kalvo Iteration %d", pass), 2);
+  if (!WorkFolderKept(plan, said)) return PassOutcome{RunStatus::Failed, true};
   const PassFiles files = PassFileNames(plan.folder, plan.title, pass, plan.FileCount());
   StaleFiles stale;
   if (const RunStatus written = WritePassInput(doc, options, plan, pass, files, stale, said);
@@ -380,6 +405,13 @@ PassOutcome RunPass(Document& doc, const RunOptions& options, const RunPlan& pla
   const SolverRun solved = RunSolver(files);
   stale.Finish();
   options.Progress->Report(ImportStep::Solving, 1);
+  if (!WorkFolderKept(plan, said)) return PassOutcome{RunStatus::Failed, true};
+  // The solver calculated an object otherwise than it says, and nothing tells the user
+  // why: no result of such a board is shown.
+  if (const std::vector<std::string> untold = plan.ledger->Untold(); !untold.empty()) {
+    said.Error(FillPlaceholders(TranslateText("$LEDGERUNTOLD"), {ToldLines(untold).substr(1)}));
+    return PassOutcome{RunStatus::Refused, true};
+  }
   PassOutcome outcome{RunStatus::Failed, false};  // a stopped pass: its parts keep no result
   if (TellSolveEnd(doc, files, pass, solved, said))
     outcome = ReadPassResults(doc, files, pass, heatPath, *options.Progress, said);
@@ -454,6 +486,8 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, bool projectChecke
   if (const RunStatus checked = CheckBeforePasses(doc, plan.folder, projectChecked, *options.Progress, said);
       checked != RunStatus::Solved)
     return checked;
+  // Every file the run writes lands in this folder or nowhere (file_road.h).
+  const FolderPin pinned(plan.folder);
   plan.title = doc.Settings.Title;
   plan.calcNum = std::max(options.Passes, kPassesUntilSettled);
   plan.coarse = options.Fast.FastCalc && options.Fast.FastCalcCoarse;
@@ -463,6 +497,7 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, bool projectChecke
   doc.ResultCells.Clear();
   ReturnFreedMemory();
   RunCallbacks callbacks(doc, options.Fast, *options.Progress);
+  callbacks.AccountInto(&ledger);
   CallbackScope installed(&callbacks);
   if (const RunStatus status = RunEveryPass(doc, options, plan, callbacks, heatPath, said);
       status != RunStatus::Solved) {
@@ -472,6 +507,10 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, bool projectChecke
   // The solve's freed working set goes back before the result is read, so that the
   // result's arrays do not come on top of it.
   ReturnFreedMemory();
+  if (!WorkFolderKept(plan, said)) {
+    ClearResults(doc);
+    return RunStatus::Failed;
+  }
   return ReadRunResult(doc, plan, *options.Progress, said);
 }
 
@@ -479,6 +518,7 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, bool projectChecke
 // since its last change.
 RunOutcome Analyse(Document& doc, const RunOptions& options, bool projectChecked) {
   KeepFreedMemoryInProcess();
+  HandTheSolverTheRoad();
   RunOutcome outcome;
   Messages said;
   try {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <istream>
+
+#include "model/user_file.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ SolveSummary ReadSolveSummary(const std::string& listPath) {
   // block as bytes, a piece at a time, and only the block is read as text. A board of
   // hundreds of thousands of parts lists hundreds of megabytes, which took seconds to
   // decode for these few lines.
-  std::ifstream in(listPath, std::ios::binary);  // own file: the list of this run's solve
+  UserFileStream in(listPath, UserFile::kAnySize);
   if (!in) return summary;
   const std::string marker = "MATRIX SOLVER INFORMATION";
   constexpr std::size_t kPiece = std::size_t{4} << 20, kBlockBytes = 4096;

@@ -146,6 +146,9 @@ class SolverDeck {
   // A via block whose cells only cut-outs took, which the check of objects over cuts tells.
   bool ViaOverCutOnly(const CPartObj& object, const std::vector<const CPartObj*>& takers) const;
   bool TakenCircuit(const CPartObj& object, const LedgerEntry& entry) const;
+  // The faces of a component or heat sink that the solver input gives a condition, as
+  // the object says them.
+  std::vector<LedgerFace> LedgerFaces(const CPartObj& object) const;
 
   // Face regions.
   FaceRect Footprint(const CPartObj& object) const;

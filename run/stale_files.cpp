@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "model/file_road.h"
+
 namespace {
 
 void RemoveQuietly(const std::string& path) {
@@ -25,8 +27,7 @@ void StaleFiles::Remove(const std::vector<const std::string*>& paths, bool apart
     // What cannot be opened, or named no file (a folder), is removed as ever. A pipe or
     // a link planted under the name is not opened: opening a pipe would wait for a
     // writer, and only the link's own name is to go.
-    // own file: the run's own result files in its work folder
-    const int file = apart ? ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW) : -1;
+    const int file = apart ? OpenOwnFileWhereItIs(*path) : -1;
     if (file >= 0 && ::unlink(path->c_str()) == 0) {
       open_.push_back(file);
       continue;

@@ -8,9 +8,11 @@
 #include <cstring>
 #include <filesystem>
 
+#include "model/file_road.h"
+
 WorkFolderLock::WorkFolderLock(const std::string& folder) {
   const std::string path = (std::filesystem::path(folder) / kFileName).string();
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);  // own file: the work folder's lock
+  const int fd = OpenLockFile(path);
   if (fd < 0) {
     reason_ = std::strerror(errno);
     return;

@@ -172,5 +172,5 @@ std::vector<std::uint8_t> BuildMosaicBmp(int numCX, int numCY, const std::vector
 
 bool WriteMosaicBmp(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   if (bytes.empty()) return false;
-  return ReplaceFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return WriteOwnFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

@@ -7,7 +7,9 @@
 #include "library/folder_guard.h"
 #include "model/document.h"
 #include "model/file_names.h"
+#include "model/file_road.h"
 #include "model/host.h"
+#include "model/read_limits.h"
 #include "model/text_tokens.h"
 #include "run/solver_input.h"
 
@@ -101,9 +103,12 @@ CfdExportResult ExportToCfd(Document& doc, const fs::path& folder, bool renameAr
       }
       if (copies.path().empty()) return Failed(TranslateText("$WHYNOTEMPFOLDER"), said);
       const fs::path copy = copies.path() / InsertSuffixBeforeExtension(FileNameOfPath(source.string()), suffix);
-      std::error_code ec;
-      fs::copy_file(source, copy, fs::copy_options::overwrite_existing, ec);
-      if (ec) return Failed(FillPlaceholders(TranslateText("$WHYCANNOTCOPY"), {source.string(), ec.message()}), said);
+      // Copied by the road with the bound of the artwork readers: an artwork file is
+      // never larger than a Gerber file the reader takes.
+      const CopyOutcome copied =
+          CopyFileOnRoad(source, copy, kMaxGerberFileBytes, ExistingTarget::Replace, Durability::Scratch);
+      if (!copied.copied)
+        return Failed(FillPlaceholders(TranslateText("$WHYCANNOTCOPY"), {source.string(), copied.why}), said);
       files.push_back(copy);
     }
   }

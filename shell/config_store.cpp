@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "shell/shell_paths.h"
 #include "model/atomic_file.h"
+#include "model/user_file.h"
 
 namespace {
 
@@ -18,9 +18,20 @@ std::string Folded(std::string_view text) {
   return out;
 }
 
-std::vector<std::string> ReadLines(const std::filesystem::path& file) {
+// A registry holds some dozen lines; a file of megabytes is none.
+constexpr std::uint64_t kMaxRegistryBytes = std::uint64_t{1} << 20;
+
+// The lines of the file; none when it is missing or refused, with the refusal in `why`.
+std::vector<std::string> ReadLines(const std::filesystem::path& file, std::string& why) {
   std::vector<std::string> lines;
-  std::ifstream in(file, std::ios::binary);  // own file: the program's registry in the user's settings
+  UserFile road(file, kMaxRegistryBytes);
+  std::string bytes;
+  why.clear();
+  if (!road.ReadAll(bytes)) {
+    if (!road.Missing()) why = UserFileNotRead(file.string(), road.Why());
+    return lines;
+  }
+  std::istringstream in(bytes);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -44,7 +55,7 @@ std::optional<std::string> ConfigStore::Read(std::string_view key, std::string_v
   const std::string group = "[" + Folded(key) + "]";
   const std::string wanted = Folded(name);
   bool inGroup = false;
-  for (const std::string& line : ReadLines(file_)) {
+  for (const std::string& line : ReadLines(file_, problem_)) {
     if (!line.empty() && line.front() == '[') {
       inGroup = Folded(line) == group;
       continue;
@@ -60,7 +71,9 @@ std::optional<std::string> ConfigStore::Read(std::string_view key, std::string_v
 bool ConfigStore::Write(std::string_view key, std::string_view name, std::string_view value) const {
   const std::string group = "[" + Folded(key) + "]";
   const std::string entry = Folded(name) + "=" + OneLine(value);
-  std::vector<std::string> lines = ReadLines(file_);
+  std::vector<std::string> lines = ReadLines(file_, problem_);
+  // A file that is there but cannot be read is not replaced by one that lacks its values.
+  if (!problem_.empty()) return false;
   bool inGroup = false;
   bool done = false;
   std::size_t groupEnd = lines.size();
@@ -91,5 +104,5 @@ bool ConfigStore::Write(std::string_view key, std::string_view name, std::string
   EnsureDirectory(file_.parent_path());
   std::string text;
   for (const std::string& line : lines) text += line + '\n';
-  return ReplaceFileAtomically(file_, text);
+  return WriteOwnFile(file_, text);
 }

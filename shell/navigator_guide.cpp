@@ -23,7 +23,7 @@ std::string ExtractNaviResource(const std::string& guideFolder, int index, int r
   const std::string path =
       picture ? FormatText("%sNAVI_PNG%d.png", guideFolder.c_str(), index)
               : FormatText("%sNAVI_HTML%d_%s.html", guideFolder.c_str(), index, kind == kNaviJapanesePage ? "J" : "E");
-  return ReplaceFileAtomically(path, bytes) ? path : "";
+  return WriteOwnFile(path, bytes, nullptr, Durability::Scratch) ? path : "";
 }
 
 NaviGuide WriteNaviGuide(const std::string& workFolder) {

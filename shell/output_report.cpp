@@ -185,7 +185,7 @@ OutputReportResult WriteOutputReport(Document& doc, const std::string& projectPa
         files.title);
   }
   std::string why;
-  const bool staged = painted && ReplaceFileAtomically(staging.StagedReport(), report, &why);
+  const bool staged = painted && WriteOwnFile(staging.StagedReport(), report, &why);
   const bool saved = staged && writer.Save(projectPath, project, projectVersion);
   result.messages = writer.messages();
   if (!saved) doc.Settings.Title = oldTitle;

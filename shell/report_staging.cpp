@@ -1,19 +1,19 @@
 #include "shell/report_staging.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
+#include "model/file_road.h"
 #include "model/host.h"
+#include "model/user_file.h"
 
 namespace fs = std::filesystem;
 
@@ -62,9 +62,20 @@ int RemoveStaleStagingFolders(const fs::path& folder, bool* running = nullptr) {
   return removed;
 }
 
+// The list names some folders; one of megabytes is no list the program wrote.
+constexpr std::uint64_t kMaxFolderListBytes = std::uint64_t{4} << 20;
+
+// The folders of the list; none when it is missing or refused (a pipe, a device: the
+// log says so, and the start goes on).
 std::vector<std::string> ReadFolderList(const fs::path& list) {
   std::vector<std::string> folders;
-  std::ifstream in(list);  // own file: the list of report folders in the home folder
+  UserFile file(list, kMaxFolderListBytes);
+  std::string bytes;
+  if (!file.ReadAll(bytes)) {
+    if (!file.Missing()) LogMessage(UserFileNotRead(list.string(), file.Why()));
+    return folders;
+  }
+  std::istringstream in(bytes);
   for (std::string line; std::getline(in, line);) {
     if (!line.empty()) folders.push_back(line);
   }
@@ -73,15 +84,9 @@ std::vector<std::string> ReadFolderList(const fs::path& list) {
 
 // Written beside itself and renamed over, so that a reader never sees half a list.
 void WriteFolderList(const fs::path& list, const std::vector<std::string>& folders) {
-  const fs::path next = list.string() + "." + std::to_string(getpid());
-  {
-    std::ofstream out(next, std::ios::trunc);  // own file: the list, written beside itself
-    for (const std::string& folder : folders) out << folder << '\n';
-    if (!out) return;
-  }
-  std::error_code ec;
-  fs::rename(next, list, ec);
-  if (ec) fs::remove(next, ec);
+  std::string text;
+  for (const std::string& folder : folders) text += folder + '\n';
+  WriteOwnFile(list, text, nullptr, Durability::Scratch);
 }
 
 void AddToFolderList(const fs::path& list, const std::string& folder) {
@@ -143,16 +148,16 @@ bool ReportStaging::Open() {
       return Fail(FillPlaceholders(TranslateText("$WHYFOLDERNOTMADE"), {place.string()}));
   }
   if (fs::is_directory(report, ec)) return Fail(FillPlaceholders(TranslateText("$WHYISFOLDER"), {report.string()}));
-  std::string pattern = (fs::path(folder_) / (kStagingPrefix + std::to_string(getpid()) + "-XXXXXX")).string();
-  if (!mkdtemp(pattern.data()))
-    return Fail(FillPlaceholders(TranslateText("$WHYFOLDERNOTMADEBECAUSE"), {images.string(), std::strerror(errno)}));
-  staging_ = pattern;
+  int error = 0;
+  staging_ = MakeUniqueFolder(folder_, kStagingPrefix + std::to_string(getpid()) + "-", &error).string();
+  if (staging_.empty())
+    return Fail(FillPlaceholders(TranslateText("$WHYFOLDERNOTMADEBECAUSE"), {images.string(), std::strerror(error)}));
   // Listed before anything is staged, so that a start after a kill finds it.
   if (!folderList_.empty()) AddToFolderList(folderList_, folder_);
-  if (!fs::create_directory(fs::path(staging_) / kNewImages, ec))
-    return Fail(FillPlaceholders(TranslateText("$WHYFOLDERNOTMADEBECAUSE"), {images.string(), ec.message()}));
-  fs::create_directory(all, ec);
-  if (ec) return Fail(FillPlaceholders(TranslateText("$WHYFOLDERNOTMADEBECAUSE"), {all.string(), ec.message()}));
+  if (const int made = MakeFolder(fs::path(staging_) / kNewImages))
+    return Fail(FillPlaceholders(TranslateText("$WHYFOLDERNOTMADEBECAUSE"), {images.string(), std::strerror(made)}));
+  if (const int made = MakeFolder(all))
+    return Fail(FillPlaceholders(TranslateText("$WHYFOLDERNOTMADEBECAUSE"), {all.string(), std::strerror(made)}));
   return true;
 }
 
@@ -164,11 +169,9 @@ bool ReportStaging::Commit() {
   if (staging_.empty()) return Fail(TranslateText("$WHYNOTHINGSTAGED"));
   if (!KeepOtherOldFiles() || !SwapImages()) return false;
   const fs::path report = fs::path(folder_) / reportName_;
-  std::error_code ec;
-  fs::rename(StagedReport(), report, ec);
-  if (ec) {
+  if (const int error = RenameOnRoad(StagedReport(), report)) {
     SwapImagesBack();
-    return Fail(FillPlaceholders(TranslateText("$WHYCANNOTWRITEBECAUSE"), {report.string(), ec.message()}));
+    return Fail(FillPlaceholders(TranslateText("$WHYCANNOTWRITEBECAUSE"), {report.string(), std::strerror(error)}));
   }
   return true;
 }
@@ -181,15 +184,8 @@ bool ReportStaging::KeepOtherOldFiles() {
     const fs::path kept = fresh / entry->path().filename();
     if (Exists(kept)) continue;  // the new report's own
     // Links to the same data where the file system allows, copies where not.
-    std::error_code copyError;
-    const auto options = fs::copy_options::recursive | fs::copy_options::copy_symlinks;
-    fs::copy(entry->path(), kept, options | fs::copy_options::create_hard_links, copyError);
-    if (copyError) {
-      fs::remove_all(kept, copyError);
-      fs::copy(entry->path(), kept, options, copyError);
-    }
-    if (copyError)
-      return Fail(FillPlaceholders(TranslateText("$WHYCANNOTKEEP"), {entry->path().string(), copyError.message()}));
+    if (const int error = LinkOrCopy(entry->path(), kept))
+      return Fail(FillPlaceholders(TranslateText("$WHYCANNOTKEEP"), {entry->path().string(), std::strerror(error)}));
   }
   if (ec) return Fail(FillPlaceholders(TranslateText("$WHYCANNOTREADFOLDER"), {old.string(), ec.message()}));
   return true;
@@ -199,35 +195,33 @@ bool ReportStaging::SwapImages() {
   const fs::path old = fs::path(folder_) / pictures_, fresh = fs::path(staging_) / kNewImages;
   std::error_code ec;
   if (!Exists(old)) {
-    fs::rename(fresh, old, ec);
-    return !ec || Fail(FillPlaceholders(TranslateText("$WHYFOLDERNOTMADEBECAUSE"), {old.string(), ec.message()}));
+    const int error = RenameOnRoad(fresh, old);
+    return !error ||
+           Fail(FillPlaceholders(TranslateText("$WHYFOLDERNOTMADEBECAUSE"), {old.string(), std::strerror(error)}));
   }
   fs::permissions(fresh, fs::status(old, ec).permissions(), ec);
-  if (renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, old.c_str(), RENAME_EXCHANGE) == 0) {
+  if (ExchangeOnRoad(fresh, old) == 0) {
     exchanged_ = true;
     return true;
   }
   // A file system that cannot exchange: the old pictures step aside for a moment.
   const fs::path aside = fs::path(staging_) / kOldImages;
-  fs::rename(old, aside, ec);
-  if (ec) return Fail(FillPlaceholders(TranslateText("$WHYCANNOTREPLACEFOLDER"), {old.string(), ec.message()}));
-  fs::rename(fresh, old, ec);
-  if (ec) {
-    std::error_code back;
-    fs::rename(aside, old, back);
-    return Fail(FillPlaceholders(TranslateText("$WHYCANNOTREPLACEFOLDER"), {old.string(), ec.message()}));
+  if (const int error = RenameOnRoad(old, aside))
+    return Fail(FillPlaceholders(TranslateText("$WHYCANNOTREPLACEFOLDER"), {old.string(), std::strerror(error)}));
+  if (const int error = RenameOnRoad(fresh, old)) {
+    RenameOnRoad(aside, old);
+    return Fail(FillPlaceholders(TranslateText("$WHYCANNOTREPLACEFOLDER"), {old.string(), std::strerror(error)}));
   }
   return true;
 }
 
 void ReportStaging::SwapImagesBack() {
   const fs::path old = fs::path(folder_) / pictures_, fresh = fs::path(staging_) / kNewImages;
-  std::error_code ec;
   if (exchanged_) {
-    renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, old.c_str(), RENAME_EXCHANGE);
+    ExchangeOnRoad(fresh, old);
     return;
   }
   const fs::path aside = fs::path(staging_) / kOldImages;
-  fs::rename(old, fresh, ec);
-  if (Exists(aside)) fs::rename(aside, old, ec);
+  RenameOnRoad(old, fresh);
+  if (Exists(aside)) RenameOnRoad(aside, old);
 }

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "shell/config_store.h"
+#include "model/file_road.h"
 
 namespace fs = std::filesystem;
 
@@ -73,7 +74,7 @@ int EnsureDirectory(const fs::path& folder) {
     if (fs::exists(status)) continue;
     // New folders are the user's own: the home and work folders hold the user's
     // boards and results.
-    if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return 0;
+    if (MakeFolder(level, 0700) != 0) return 0;
   }
   return 0;
 }

@@ -2,11 +2,10 @@
 
 #include <sys/utsname.h>
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "model/board_settings.h"
+#include "model/file_road.h"
 #include "model/host.h"
 #include "model/number_format.h"
 
@@ -99,9 +98,9 @@ std::string OsReleaseDescription(const std::string& osRelease) {
 std::string OperatingSystemDescription() {
   std::string distribution;
   for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
-    std::ifstream in(path, std::ios::binary);  // own file: the system's release file
-    if (!in) continue;
-    distribution = OsReleaseDescription(std::string(std::istreambuf_iterator<char>(in), {}));
+    const std::string text = ReadSystemFile(path);
+    if (text.empty()) continue;
+    distribution = OsReleaseDescription(text);
     break;
   }
   std::string kernel;

@@ -9,6 +9,7 @@
 
 #include "shell/language_table.h"
 #include "shell/shell_paths.h"
+#include "model/file_road.h"
 #include "model/host.h"
 #include "model/number_format.h"
 
@@ -27,9 +28,10 @@ std::string CreateWorkFolder(const std::string& parent, const std::tm& localTime
   for (int n = 1; n < 1000; ++n) {
     const std::string folder = base + name + (n == 1 ? "" : "_" + std::to_string(n));
     // mkdir fails on an existing name, so the folder found is this instance's own.
-    if (::mkdir(folder.c_str(), 0700) == 0) return folder + "/";
-    if (errno != EEXIST) {
-      if (why) *why = std::strerror(errno);
+    const int made = MakeNewFolder(folder, 0700);
+    if (made == 0) return folder + "/";
+    if (made != EEXIST) {
+      if (why) *why = std::strerror(made);
       return {};
     }
   }

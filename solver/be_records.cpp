@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "solver/big_endian.h"
+#include "solver/solver_files.h"
 
 namespace {
 // Result files of large boards run to tens of megabytes written in small records.
@@ -19,7 +20,8 @@ bool BeRecordWriter::Open(const std::string& path) {
   path_.clear();
   failed_ = false;
   error_ = 0;
-  file_ = std::fopen(path.c_str(), "wb");  // own file: written in the work folder
+  file_ = GetSolverFiles().OpenToWrite(path);
+  if (!file_) error_ = errno;
   if (!file_) {
     failed_ = true;
     return false;
@@ -73,7 +75,7 @@ BeRecordReader::~BeRecordReader() { Close(); }
 
 bool BeRecordReader::Open(const std::string& path) {
   Close();
-  file_ = std::fopen(path.c_str(), "rb");  // own file: the PROP file the run wrote
+  file_ = GetSolverFiles().OpenToRead(path);
   if (!file_) return false;
   if (std::fseek(file_, 0, SEEK_END) != 0) {
     Close();

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "solver/solver_files.h"
+
 bool ListFile::Open(const std::string& path) {
   Close();
-  file_ = std::fopen(path.c_str(), "w");  // own file: the list file in the work folder
+  file_ = GetSolverFiles().OpenToWrite(path);
   return file_ != nullptr;
 }
 

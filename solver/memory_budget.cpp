@@ -2,16 +2,17 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "solver/solver_files.h"
 #include "solver/solver_state.h"
 
 namespace {
 
 // A "Name:  value kB" line of a /proc file, in bytes; 0 when it is not there.
 std::uint64_t ProcKilobytes(const char* file, const std::string& name) {
-  std::ifstream in(file);  // own file: a file of /proc the system keeps
+  std::istringstream in(GetSolverFiles().ReadSystemFile(file));
   std::string key;
   std::uint64_t value = 0;
   while (in >> key) {

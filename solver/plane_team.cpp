@@ -1,10 +1,10 @@
 #include "solver/plane_team.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 #include <string>
 
+#include "solver/solver_files.h"
 #include "solver/solver_state.h"
 
 namespace {
@@ -14,7 +14,7 @@ constexpr int kCellsPerAutomaticThread = 50000;
 
 // The load average of the last minute; 0 when the system does not tell it.
 double LoadAverage() {
-  std::ifstream in("/proc/loadavg");  // own file: the system keeps it
+  std::istringstream in(GetSolverFiles().ReadSystemFile("/proc/loadavg"));
   double load = 0.0;
   return in >> load && load > 0.0 ? load : 0.0;
 }
@@ -22,7 +22,7 @@ double LoadAverage() {
 // The processors this process may run on (a program started under taskset or in a
 // container has fewer than the machine); 0 when the system does not tell.
 int AllowedProcessors() {
-  std::ifstream in("/proc/self/status");  // own file: the system's account of this process
+  std::istringstream in(GetSolverFiles().ReadSystemFile("/proc/self/status"));
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("Cpus_allowed_list:", 0) != 0) continue;
     // A list of ranges: "0-3,6".

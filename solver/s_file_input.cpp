@@ -5,12 +5,14 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <vector>
 #include <functional>
 
+#include "solver/solver_files.h"
+
 bool SFileInput::Load(const std::string& path, const std::function<void()>& sign) {
-  std::ifstream in(path, std::ios::binary);  // own file: the S file the run wrote in its work folder
+  std::FILE* in = GetSolverFiles().OpenToRead(path);
   if (!in) return false;
   // Read a piece at a time into room for the whole file, with a sign after each: an
   // input of hundreds of megabytes takes seconds (a stream copy of it grew and copied
@@ -24,10 +26,13 @@ bool SFileInput::Load(const std::string& path, const std::function<void()>& sign
   constexpr std::size_t kLargestPiece = std::size_t{16} << 20;
   std::vector<char> piece(error ? kLargestPiece
                                 : static_cast<std::size_t>(std::min<std::uintmax_t>(kLargestPiece, size + 1)));
-  while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
-    text.append(piece.data(), static_cast<std::size_t>(in.gcount()));
+  for (std::size_t got; (got = std::fread(piece.data(), 1, piece.size(), in)) > 0;) {
+    text.append(piece.data(), got);
     if (sign) sign();
   }
+  const bool read = !std::ferror(in);
+  std::fclose(in);
+  if (!read) return false;
   LoadText(std::move(text));
   return true;
 }

@@ -1,7 +1,9 @@
 #include "solver/solver_callbacks.h"
 
 #include <cstdio>
-#include <fstream>
+#include <string>
+
+#include "solver/solver_files.h"
 
 void SolverCallbacks::Log(const std::string&) {}
 
@@ -10,7 +12,7 @@ void SolverCallbacks::Iterated(int, int, double, double) {}
 void SolverCallbacks::StillWorking() {}
 
 int SolverCallbacks::CheckUtf8Bom(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");  // own file: the S file the run wrote
+  std::FILE* file = GetSolverFiles().OpenToRead(path);
   if (!file) return 2;
   static const unsigned char kMark[3] = {0xEF, 0xBB, 0xBF};
   int code = 1;
@@ -30,27 +32,38 @@ int SolverCallbacks::CheckUtf8Bom(const std::string& path) {
 }
 
 void SolverCallbacks::CopyFileSkippingBom(int code, const std::string& source, const std::string& target) {
-  std::ifstream in(source, std::ios::binary);  // own file: the S file the run wrote
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  if (!in || !out) return;
-  if (code == 1) in.ignore(3);
+  SolverFiles& files = GetSolverFiles();
+  std::FILE* in = files.OpenToRead(source);
+  if (!in) return;
+  std::FILE* out = files.OpenToWrite(target);
+  if (!out) {
+    std::fclose(in);
+    return;
+  }
+  if (code == 1) std::fseek(in, 3, SEEK_SET);
   // A text copy: a CR LF pair stays, a lone LF becomes CR LF.
   char buffer[65536];
   std::string copy;
   char previous = 0;
   // The input of a board of hundreds of thousands of objects holds hundreds of
   // megabytes: the copy tells that the run still works every few megabytes.
-  for (long pieces = 1; in.read(buffer, sizeof buffer) || in.gcount() > 0; ++pieces) {
+  for (long pieces = 1;; ++pieces) {
+    const std::size_t got = std::fread(buffer, 1, sizeof buffer, in);
+    if (got == 0) break;
     if (pieces % 64 == 0) StillWorking();
     copy.clear();
-    for (std::streamsize i = 0; i < in.gcount(); ++i) {
+    for (std::size_t i = 0; i < got; ++i) {
       if (buffer[i] == '\n' && previous != '\r') copy += '\r';
       copy += buffer[i];
       previous = buffer[i];
     }
-    out.write(copy.data(), static_cast<std::streamsize>(copy.size()));
+    std::fwrite(copy.data(), 1, copy.size(), out);
   }
+  std::fclose(in);
+  std::fclose(out);
 }
+
+void SolverCallbacks::InputRead(const SolverInputView&) {}
 
 void SolverCallbacks::InitField(const std::int32_t*, double*, int) {}
 

@@ -1,13 +1,16 @@
 // The entry points and the fixed phase sequence of one run.
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <new>
 
 #include "solver/context.h"
+#include "solver/input_view.h"
 #include "solver/messages.h"
 #include "solver/phases.h"
 #include "solver/solver_callbacks.h"
 #include "solver/solver_entry.h"
+#include "solver/solver_files.h"
 #include "solver/solver_state.h"
 
 namespace {
@@ -58,6 +61,7 @@ void RunPhases(SolverContext& ctx, const std::string& hpt_path, const std::strin
   BRENIC_PCB_FILE_INPUT(ctx);
   Progress(ctx, "*Start S__BRENIC_PCB_PREPROCESS");
   BRENIC_PCB_PREPROCESS(ctx);
+  if (!ctx.Stopped()) ctx.callbacks->InputRead(SolverInputView(ctx));
   Progress(ctx, "*Start S__BRENIC_PCB_PROCESS");
   BRENIC_PCB_PROCESS(ctx);
   Progress(ctx, "*Start S__BRENIC_PCB_RESULT");
@@ -121,6 +125,29 @@ extern "C" void GET_RELEASE_DATE(std::int32_t* date) {
 void SetSolverCallbacks(SolverCallbacks* callbacks) { GetSolverState().Callbacks = callbacks; }
 
 SolverCallbacks* GetSolverCallbacks() { return GetSolverState().Callbacks.load(); }
+
+namespace {
+
+// No road handed over: nothing opens.
+class NoSolverFiles : public SolverFiles {
+ public:
+  std::FILE* OpenToRead(const std::string&) override { return nullptr; }
+  std::FILE* OpenToWrite(const std::string&) override {
+    errno = ENOENT;
+    return nullptr;
+  }
+  std::string ReadSystemFile(const std::string&) override { return {}; }
+};
+
+}  // namespace
+
+void SetSolverFiles(SolverFiles* files) { GetSolverState().Files = files; }
+
+SolverFiles& GetSolverFiles() {
+  static NoSolverFiles none;
+  SolverFiles* files = GetSolverState().Files.load();
+  return files ? *files : none;
+}
 
 SolverState& GetSolverState() {
   static SolverState state;

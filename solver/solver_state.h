@@ -7,10 +7,14 @@
 #include <cstdint>
 
 class SolverCallbacks;
+class SolverFiles;
 
 struct SolverState {
   // The program's callbacks for every later run; null: the solver's defaults.
   std::atomic<SolverCallbacks*> Callbacks{nullptr};
+  // The program's road to the files (SetSolverFiles). Kept by Reset: it is the same
+  // road for every run of the process, not a setting of one.
+  std::atomic<SolverFiles*> Files{nullptr};
   // Threads a solve may use (SetSolveThreads); 0: the solver's own choice.
   std::atomic<int> SolveThreads{0};
   // A cap on the memory a calculation may take (SetMemoryCap); 0: none.

@@ -22,6 +22,7 @@
 #include "shell/progress_lines.h"
 #include "import/obj_gerber.h"
 #include "model/document.h"
+#include "model/file_road.h"
 #include "model/host.h"
 #include "model/project_file.h"
 #include "run/freed_memory.h"
@@ -41,16 +42,18 @@ std::string WorkFolderFor(int argc, char** argv, std::string& folder, std::strin
   std::error_code error;
   if (argc == 3) {
     folder = argv[2];
-    fs::create_directories(folder, error);
+    const int made = MakeFolders(folder);
     if (fs::is_directory(folder, error)) return folder;
-    why = error ? error.message() : std::strerror(ENOTDIR);
+    why = std::strerror(made ? made : ENOTDIR);
     return {};
   }
   const fs::path temporary = fs::temp_directory_path(error);
-  std::string pattern = ((error ? fs::path("/tmp") : temporary) / "kalvo-calc-XXXXXX").string();
-  folder = pattern;
-  if (mkdtemp(pattern.data())) return pattern;
-  why = std::strerror(errno);
+  const fs::path parent = error ? fs::path("/tmp") : temporary;
+  folder = (parent / "kalvo-calc-XXXXXX").string();
+  int made = 0;
+  const fs::path fresh = MakeUniqueFolder(parent, "kalvo-calc-", &made);
+  if (!fresh.empty()) return fresh.string();
+  why = std::strerror(made);
   return {};
 }
 

@@ -3,7 +3,6 @@
 // operations, so they are what the program itself would save.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "shell/layer_controls.h"
 #include "import/obj_gerber.h"
 #include "model/document.h"
+#include "model/file_road.h"
 #include "model/obj_component.h"
 #include "model/obj_cooling.h"
 #include "model/obj_via_block.h"
@@ -93,8 +93,7 @@ void Finish(Document& doc, const std::string& path) {
   std::printf("%s\n", path.c_str());
 }
 
-// own file: the examples this tool makes, in the folder it is given
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteText(const std::string& path, const std::string& text) { WriteOwnFile(path, text); }
 
 // Loads a source file beside the project as artwork and keeps only its file name, so
 // that the project finds it wherever the folder is moved.
@@ -171,7 +170,7 @@ int main(int argc, char** argv) {
     // and whose vias come from an Excellon drill file; the base copper is sparse.
     Document doc;
     const std::filesystem::path work = std::filesystem::temp_directory_path() / "kalvo-examples";
-    std::filesystem::create_directories(work);
+    MakeFolders(work);
     doc.WorkFolder = work.string() + "/";
     MakeBoard(doc, "imported_copper", 2, 60, 40, 1.6, 5);
     doc.Settings.MeshWidth = 2;

@@ -12,6 +12,7 @@
 
 #include "shell/manual_pages.h"
 #include "library/cabinet.h"
+#include "model/file_road.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     std::sort(entries.begin(), entries.end(),
               [](const CabinetEntry& a, const CabinetEntry& b) { return a.storedName < b.storedName; });
     const fs::path cabinet = data / manual.resource;
-    fs::create_directories(cabinet.parent_path(), ec);
+    MakeFolders(cabinet.parent_path());
     Messages messages;
     if (!CreateCabinet(cabinet, entries, messages)) {
       std::fputs(ConsoleText(messages).c_str(), stderr);

@@ -18,6 +18,7 @@
 #include "tools/guarded_main.h"
 #include "import/obj_gerber.h"
 #include "model/document.h"
+#include "model/file_road.h"
 #include "model/project_file.h"
 #include "model/project_line.h"
 #include "model/terminal_text.h"
@@ -144,8 +145,8 @@ class WorkFolder {
  public:
   WorkFolder() {
     std::error_code error;
-    std::string pattern = (fs::temp_directory_path(error) / "kalvo-modeltool-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
+    const fs::path temporary = fs::temp_directory_path(error);
+    if (!error) path_ = MakeUniqueFolder(temporary, "kalvo-modeltool-").string();
   }
   ~WorkFolder() {
     std::error_code error;

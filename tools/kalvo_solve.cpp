@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "run/solver_file_road.h"
 #include "solver/solver_entry.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
                  argv[0]);
     return 2;
   }
+  HandTheSolverTheRoad();
   const int status = RunPcbSolver(argv[1], argv[2], argv[3], argv[4], argv[5]);
   std::printf("status=%d\n", status);  // developer-only
   return status == 0 ? 0 : 1;

@@ -14,6 +14,7 @@
 #include <new>
 
 #include "shell/batch_export.h"
+#include "shell/language_table.h"
 #include "shell/env_settings.h"
 #include "gui/dialogs/agreement_dialog.h"
 #include "shell/shell_paths.h"
@@ -106,11 +107,17 @@ bool KalvoApp::InitInstance(const std::vector<std::string>& args, const StartupI
   // files and the system, since the UI language is not chosen yet. A run that nobody
   // attends cannot show it: unaccepted, such a run ends at once and says why.
   const std::string exeBase = GetExeBaseName(inputs.exePath);
+  // What is said before the language table is read comes from the built-in one.
+  UseBuiltInLanguageTable();
   const int agreementLanguage = DetectLanguage(inputs.exePath.parent_path(), inputs.systemLanguageId) == 0 ? 0 : 1;
   const bool accepted = ReadEulaAccepted(*config_, exeBase);
+  // A settings file that cannot be read (a pipe, a device) is named with the reason,
+  // rather than taken for an agreement never given.
+  const std::string unreadSettings = config_->Problem();
+  if (!unreadSettings.empty()) std::fprintf(stderr, "%s\n", ShownOnTerminal(unreadSettings).c_str());
   if (ParseBatchOptions(args).Unattended()) {
     if (!accepted) {
-      std::fprintf(stderr, "%s\n", BatchAgreementRefusal(agreementLanguage).c_str());
+      if (unreadSettings.empty()) std::fprintf(stderr, "%s\n", BatchAgreementRefusal(agreementLanguage).c_str());
       exitStatus_ = kBatchFailed;
       return false;
     }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <utime.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -341,4 +342,20 @@ TEST_F(CabinetTest, ACabinetThatWouldFillTheDiskIsRefusedBeforeAnythingIsWritten
   said.clear();
   EXPECT_TRUE(ExtractCabinet(small, dir / "out", said));
   EXPECT_EQ(fs::file_size(dir / "out" / "zeros.bin"), 1u << 20);
+}
+
+// The files of a cabinet are held in memory while it is made: beyond the bound, the
+// pack is refused at once with the file's size and the bound, and no cabinet is written.
+TEST_F(CabinetTest, APackBeyondItsBoundIsRefusedBeforeAnythingIsRead) {
+  const BuiltInTexts builtIn;
+  const fs::path small = dir.Write("src/small.xml", "<x/>");
+  const fs::path huge = dir.Write("src/huge.gbr", "");
+  fs::resize_file(huge, std::uintmax_t{20} << 30);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(CreateCabinet(dir / "export.cab", std::vector<fs::path>{small, huge}, said));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  ASSERT_FALSE(said.empty());
+  EXPECT_NE(said.Texts().front().find(huge.string()), std::string::npos) << said.Texts().front();
+  EXPECT_NE(said.Texts().front().find("more than the 256 MB"), std::string::npos) << said.Texts().front();
+  EXPECT_FALSE(fs::exists(dir / "export.cab"));
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <filesystem>
 
@@ -442,6 +443,54 @@ TEST_F(ProjectTest, PicturesTravelWithTheProject) {
   ASSERT_TRUE(LoadProjectFile(other, crafted.string()));
   EXPECT_EQ(loaded, std::vector<std::string>{(dir / "out" / "secret.txt").string()});
   SetPictureImageLoader(nullptr);
+}
+
+// The copy of a picture beside the project goes by the road: it never writes through a
+// link found under its name, never replaces a file of the user's of that name, and
+// takes no image larger than the picture reader does. Each copy not made is told once,
+// naming the picture, and the save goes on.
+TEST_F(ProjectTest, APictureCopyNeverWritesThroughALinkNorOverAFileNorPastTheBound) {
+  const BuiltInTexts builtInTexts;
+  const fs::path victim = dir.Write("elsewhere/victim.png", "keep me");
+  const struct {
+    const char* name;
+    std::string planted;  // what is under the name beside the project: "" nothing, "link", or bytes
+    bool told;
+  } cases[] = {
+      {"planted link.png", "link", true},
+      {"users own.png", "the user's own picture", true},
+      {"same.png", "picture same.png", false},
+      {"huge.png", "", true},
+      {"fresh.png", "", false},
+  };
+  fs::create_directories(dir / "out");
+  Document doc;
+  AddLayers(doc, 1);
+  for (const auto& c : cases) {
+    const fs::path source = dir.Write(std::string("images/") + c.name, std::string("picture ") + c.name);
+    if (std::string(c.name) == "huge.png") fs::resize_file(source, std::uintmax_t{300} << 20);
+    auto& picture = static_cast<CPartObj_HaisenPhoto&>(AddObject(doc, 0, "HAISENPHOTO", c.name, 0, 0, 1, 1));
+    picture.ImagePath = source.string();
+    picture.ImageName = c.name;
+    if (c.planted == "link") fs::create_symlink(victim, dir / "out" / c.name);
+    else if (!c.planted.empty()) dir.Write(std::string("out/") + c.name, c.planted);
+  }
+  Messages said;
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(SaveProject(doc, (dir / "out" / "x.kalvo").string(), said));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  for (const auto& c : cases) {
+    const std::string told = "The picture " + (dir / "images" / c.name).string() + " was not copied";
+    const auto texts = said.Texts();
+    const long times = std::count_if(texts.begin(), texts.end(),
+                                     [&](const std::string& t) { return t.find(told) != std::string::npos; });
+    EXPECT_EQ(times, c.told ? 1 : 0) << c.name << ":\n" << testing::PrintToString(texts);
+  }
+  EXPECT_EQ(TempDir::Read(victim), "keep me");
+  EXPECT_TRUE(fs::is_symlink(dir / "out" / "planted link.png"));
+  EXPECT_EQ(TempDir::Read(dir / "out" / "users own.png"), "the user's own picture");
+  EXPECT_EQ(TempDir::Read(dir / "out" / "fresh.png"), "picture fresh.png");
+  EXPECT_FALSE(fs::exists(dir / "out" / "huge.png"));
 }
 
 TEST_F(ProjectTest, TextsTheFileCannotKeepAreWarnedOnceAndReadBackAsSaved) {

@@ -11,6 +11,8 @@
 #include "model/object_factory.h"
 #include "run/freed_memory.h"
 #include "run/layer_stack.h"
+#include "run/solver_file_road.h"
+#include "solver/solver_entry.h"
 #include "tests/support/process_state.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
@@ -223,6 +225,31 @@ TEST_F(RunDriverTest, StoppedSolveIsReportedWithItsListMessage) {
   };
   EXPECT_EQ(linesWith("Calculation stopped ("), 2);
   EXPECT_EQ(linesWith("Calculation finished"), 0);
+}
+
+// A work folder replaced during the calculation (moved away, a link to another folder
+// put in its place) takes none of the solver's files: the solver's writes and the run's
+// find it is not the folder the run began in, the run stops and says why, and the
+// other folder stays empty.
+TEST_F(RunDriverTest, AWorkFolderReplacedDuringTheRunTakesNoFile) {
+  const std::filesystem::path work = dir / "work", moved = dir / "moved", elsewhere = dir / "elsewhere";
+  std::filesystem::create_directories(work);
+  std::filesystem::create_directories(elsewhere);
+  doc.WorkFolder = work.string() + "/";
+  int status = -1;
+  solver.during = [&] {
+    std::filesystem::rename(work, moved);
+    std::filesystem::create_directory_symlink(elsewhere, work);
+    const std::vector<std::string>& files = solver.calls.back();
+    HandTheSolverTheRoad();
+    status = RunPcbSolver(files[0], files[1], files[2], files[3], files[4]);
+  };
+  EXPECT_FALSE(Run().Solved());
+  EXPECT_NE(status, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+  ASSERT_FALSE(said.empty());
+  EXPECT_NE(said.back().find("was replaced by another"), std::string::npos) << said.back();
+  EXPECT_NE(said.back().find(work.string()), std::string::npos) << said.back();
 }
 
 // The solver inputs of every pass for one, two and three passes, with and without the

@@ -14,6 +14,7 @@
 #include "model/obj_wiring_area.h"
 #include "model/object_factory.h"
 #include "run/enclosure_estimate.h"
+#include "run/solver_file_road.h"
 #include "solver/solver_entry.h"
 #include "model/messages.h"
 #include "tests/support/recording_host.h"
@@ -426,6 +427,7 @@ TEST(SolverInput, WrittenDecksAreReadBySolver) {
   doc.Layers[0]->Objects[2]->ModeHeat = 1;  // a thermal-circuit model as well
   const std::string s = (dir / "t1.s").string();
   ASSERT_TRUE(WriteSolverInput(doc, s, SolverInputOptions{}, said));
+  HandTheSolverTheRoad();
   const int status = RunPcbSolver(s, (dir / "t1.lst").string(), (dir / "t1.hpt").string(), (dir / "t1.pcb").string(),
                                   (dir / "t1.prop").string());
   EXPECT_EQ(status, 0) << TempDir::Read(dir / "t1.lst");

@@ -7,6 +7,7 @@
 #include "run/board_result_reader.h"
 #include "run/fld_records.h"
 #include "run/heat_path_reader.h"
+#include "run/solver_file_road.h"
 #include "solver/solver_entry.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
@@ -16,6 +17,7 @@ namespace {
 struct SolvedBlock {
   SolvedBlock() {
     const auto s = dir.Write("block.s", TempDir::Read(KALVO_TESTDATA_DIR "/solver/block.s"));
+    HandTheSolverTheRoad();
     status = RunPcbSolver(s.string(), (dir / "block.lst").string(), hpt().string(), pcb().string(), "");
   }
   std::filesystem::path hpt() const { return dir / "block.hpt"; }

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "shell/app_state.h"
 #include "shell/config_store.h"
 #include "shell/manual_pages.h"
 #include "shell/shell_paths.h"
+#include "tests/support/hostile_paths.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -200,6 +204,69 @@ TEST_F(PrepareApplicationTest, AManualThatCannotBeUnpackedIsLeftOutQuietly) {
   EXPECT_TRUE(host.messages.empty()) << host.messages.front();
   EXPECT_TRUE(std::filesystem::is_directory(home + "Library/"));
   EXPECT_EQ(app.EnvSettings.MESH_SIZE, 2.5);
+}
+
+// The manual pages written at every start go into folders of their own below the home
+// folder: a link planted there, in the place of a page or of the pages' folder, is
+// replaced, and what it leads to is left as it was.
+TEST_F(PrepareApplicationTest, TheManualPagesAreNeverWrittenThroughALink) {
+  RecordingHost host;
+  const ConfigStore store(dir_ / "registry.conf");
+  const std::string home = (dir_ / "config").string() + "/Brenic/KALVO2/kalvo/";
+  const std::filesystem::path victim = dir_.Write("elsewhere/victim.htm", "keep me");
+  const std::filesystem::path japanese = ManualPagePath(home, 0), english = ManualPagePath(home, 1);
+  std::filesystem::create_directories(japanese.parent_path());
+  std::filesystem::create_symlink(victim, japanese);
+  std::filesystem::create_directories(english.parent_path().parent_path());
+  std::filesystem::create_directory_symlink(victim.parent_path(), english.parent_path());
+  AppState app;
+  PrepareApplication(app, store, Inputs());
+  EXPECT_EQ(TempDir::Read(victim), "keep me");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(victim.parent_path()), {}), 1);
+  for (const std::filesystem::path& page : {japanese, english}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(page))) << page;
+    EXPECT_FALSE(std::filesystem::is_symlink(page.parent_path())) << page;
+  }
+}
+
+// The program's own settings files, the registry and the list of report folders, are
+// read by the road: a pipe, a device or a folder under their names is told with the
+// reason and never waited for, and the start goes on.
+TEST_F(PrepareApplicationTest, SettingsFilesThatAreNoFilesAreToldAndNeverWaitedFor) {
+  RecordingHost host;
+  const std::string home = (dir_ / "config").string() + "/Brenic/KALVO2/kalvo/";
+  std::filesystem::create_directories(home);
+  std::vector<std::unique_ptr<FifoFeeder>> feeders;
+  const struct {
+    const char* name;
+    std::string told;
+  } cases[] = {{"device", "device"}, {"folder", "folder"}, {"huge", "more than"}, {"pipe", "pipe"}};  // the pipe last:
+  // its feeder would feed whatever is put under the name after it
+  for (const auto& c : cases) {
+    const std::filesystem::path registry = dir_ / c.name / "registry.conf";
+    std::filesystem::create_directories(registry.parent_path());
+    const std::string kind = c.name;
+    if (kind == "pipe") feeders.push_back(std::make_unique<FifoFeeder>(registry));
+    if (kind == "device") std::filesystem::create_symlink("/dev/zero", registry);
+    if (kind == "folder") std::filesystem::create_directories(registry);
+    if (kind == "huge") std::filesystem::resize_file(dir_.Write(c.name + std::string("/registry.conf"), ""), 1 << 30);
+    // The list of report folders is as much no file.
+    std::filesystem::remove_all(home + "report-folders.txt");
+    if (kind == "pipe") feeders.push_back(std::make_unique<FifoFeeder>(home + "report-folders.txt"));
+    if (kind == "device") std::filesystem::create_symlink("/dev/zero", home + "report-folders.txt");
+    const auto start = std::chrono::steady_clock::now();
+    const ConfigStore store(registry);
+    EXPECT_FALSE(ReadEulaAccepted(store, "kalvo")) << c.name;
+    EXPECT_NE(store.Problem().find(registry.string()), std::string::npos) << c.name << ": " << store.Problem();
+    EXPECT_NE(store.Problem().find(c.told), std::string::npos) << c.name << ": " << store.Problem();
+    EXPECT_FALSE(store.Write("Software/Brenic/Tools/kalvo", "EndUserAgreement2", "")) << c.name;
+    AppState app;
+    PrepareApplication(app, store, Inputs());
+    EXPECT_EQ(app.HomeFolderPath, home) << c.name;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.name;
+  }
+  for (const auto& feeder : feeders) EXPECT_FALSE(feeder->Fed());
+  EXPECT_TRUE(std::filesystem::is_fifo(dir_ / "pipe" / "registry.conf"));
 }
 
 TEST(ManualPagePath, FollowsTheInterfaceLanguage) {
