@@ -283,8 +283,8 @@ named_by_others() {
 picture_project() {
   local project=$1 image=$2
   "$flood" HAISENPHOTO 1 "$project" || { echo "cannot make $project" >&2; exit 1; }
-  # The object is saved without an image: give it one, as a line of its section.
-  perl -0pi -e 's/(\[HAISENPHOTO\]\r\n)/$1        ImageName            =  '"$image"'\r\n/' "$project"
+  # The object is saved without an image: its empty name becomes `image`.
+  perl -pi -e 's/^(        ImageName            =  ) \r$/$1'"$image"' \r/' "$project"
   grep -q "ImageName *=  $image" "$project" || { echo "no picture line in $project" >&2; exit 1; }
 }
 
@@ -380,7 +380,7 @@ missing_pictures() {
     local dir=$scratch/pictures-$which
     mkdir -p "$dir"
     "$flood" HAISENPHOTO 2000 "$dir/board.kalvo" || { echo "cannot make $dir/board.kalvo" >&2; exit 1; }
-    perl -0pi -e 's/(\[HAISENPHOTO\]\r\n)/$1        ImageName            =  missing.png\r\n/g' "$dir/board.kalvo"
+    perl -pi -e 's/^(        ImageName            =  ) \r$/$1missing.png \r/' "$dir/board.kalvo"
     attempt "$dir/window" window "$build/kalvo" /nosplash /file "$dir/board.kalvo" /bmp "$dir/board.bmp" /close
     which=$((which + 1))
   done

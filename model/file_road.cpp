@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "model/host.h"
+#include "model/system_reason.h"
 #include "model/user_file.h"
 
 namespace fs = std::filesystem;
@@ -141,7 +142,7 @@ CopyOutcome CopyFileOnRoad(const fs::path& source, const fs::path& target, std::
     const ssize_t n = ReadPiece(from.get(), piece.data(), piece.size());
     if (n < 0) {
       outcome.error = errno;
-      outcome.why = std::strerror(outcome.error);
+      outcome.why = SystemReason(outcome.error);
       return outcome;
     }
     if (n == 0) break;

@@ -51,6 +51,10 @@ void LayerArtwork::SerializeOrgPath(PropertyIo& io) {
     return;
   }
   std::string text = ProjectPathText(PathAsWritten, OrgPath, io.Folder());
+  // A name the file cannot keep as it is is told the first time it is written so (the
+  // writer tells what it alters), not at every save of the project again.
+  const std::string held = HeldPropertyText(text);
+  if (held != text && !toldHeldPaths_.insert(held).second) text = held;
   io.String("OrgPath", text);
 }
 

@@ -5,6 +5,7 @@
 // installed, a stand-in that holds no data is made.
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "model/coverage.h"
@@ -77,6 +78,9 @@ class LayerArtwork {
  protected:
   // The "OrgPath" key: written as ProjectPathText gives it for the folder written to.
   void SerializeOrgPath(PropertyIo& io);
+
+ private:
+  std::set<std::string> toldHeldPaths_;  // path texts told as written the way the file could keep them
 };
 
 // Makes artwork objects; the import layer installs its factory at start-up.

@@ -91,10 +91,6 @@ fs::path InFolder(const fs::path& folder, const std::string& relative) {
   return (fs::absolute(folder.empty() ? fs::path(".") : folder, error) / name).lexically_normal();
 }
 
-}  // namespace
-
-namespace {
-
 // Entries of a folder looked at for a name a project file altered: a folder holding more
 // is not searched to its end.
 constexpr std::size_t kMaxAlteredNameEntries = 100000;

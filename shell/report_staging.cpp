@@ -13,6 +13,7 @@
 
 #include "model/file_road.h"
 #include "model/host.h"
+#include "model/system_reason.h"
 #include "model/user_file.h"
 
 namespace fs = std::filesystem;
@@ -151,13 +152,13 @@ bool ReportStaging::Open() {
   int error = 0;
   staging_ = MakeUniqueFolder(folder_, kStagingPrefix + std::to_string(getpid()) + "-", &error).string();
   if (staging_.empty())
-    return Fail(FillPlaceholders(TranslateText("$WHYFOLDERNOTMADEBECAUSE"), {images.string(), std::strerror(error)}));
+    return Fail(FillPlaceholders(TranslateText("$WHYFOLDERNOTMADEBECAUSE"), {images.string(), SystemReason(error)}));
   // Listed before anything is staged, so that a start after a kill finds it.
   if (!folderList_.empty()) AddToFolderList(folderList_, folder_);
   if (const int made = MakeFolder(fs::path(staging_) / kNewImages))
-    return Fail(FillPlaceholders(TranslateText("$WHYFOLDERNOTMADEBECAUSE"), {images.string(), std::strerror(made)}));
+    return Fail(FillPlaceholders(TranslateText("$WHYFOLDERNOTMADEBECAUSE"), {images.string(), SystemReason(made)}));
   if (const int made = MakeFolder(all))
-    return Fail(FillPlaceholders(TranslateText("$WHYFOLDERNOTMADEBECAUSE"), {all.string(), std::strerror(made)}));
+    return Fail(FillPlaceholders(TranslateText("$WHYFOLDERNOTMADEBECAUSE"), {all.string(), SystemReason(made)}));
   return true;
 }
 
@@ -171,7 +172,7 @@ bool ReportStaging::Commit() {
   const fs::path report = fs::path(folder_) / reportName_;
   if (const int error = RenameOnRoad(StagedReport(), report)) {
     SwapImagesBack();
-    return Fail(FillPlaceholders(TranslateText("$WHYCANNOTWRITEBECAUSE"), {report.string(), std::strerror(error)}));
+    return Fail(FillPlaceholders(TranslateText("$WHYCANNOTWRITEBECAUSE"), {report.string(), SystemReason(error)}));
   }
   return true;
 }
@@ -185,7 +186,7 @@ bool ReportStaging::KeepOtherOldFiles() {
     if (Exists(kept)) continue;  // the new report's own
     // Links to the same data where the file system allows, copies where not.
     if (const int error = LinkOrCopy(entry->path(), kept))
-      return Fail(FillPlaceholders(TranslateText("$WHYCANNOTKEEP"), {entry->path().string(), std::strerror(error)}));
+      return Fail(FillPlaceholders(TranslateText("$WHYCANNOTKEEP"), {entry->path().string(), SystemReason(error)}));
   }
   if (ec) return Fail(FillPlaceholders(TranslateText("$WHYCANNOTREADFOLDER"), {old.string(), ec.message()}));
   return true;
@@ -197,7 +198,7 @@ bool ReportStaging::SwapImages() {
   if (!Exists(old)) {
     const int error = RenameOnRoad(fresh, old);
     return !error ||
-           Fail(FillPlaceholders(TranslateText("$WHYFOLDERNOTMADEBECAUSE"), {old.string(), std::strerror(error)}));
+           Fail(FillPlaceholders(TranslateText("$WHYFOLDERNOTMADEBECAUSE"), {old.string(), SystemReason(error)}));
   }
   fs::permissions(fresh, fs::status(old, ec).permissions(), ec);
   if (ExchangeOnRoad(fresh, old) == 0) {
@@ -207,10 +208,10 @@ bool ReportStaging::SwapImages() {
   // A file system that cannot exchange: the old pictures step aside for a moment.
   const fs::path aside = fs::path(staging_) / kOldImages;
   if (const int error = RenameOnRoad(old, aside))
-    return Fail(FillPlaceholders(TranslateText("$WHYCANNOTREPLACEFOLDER"), {old.string(), std::strerror(error)}));
+    return Fail(FillPlaceholders(TranslateText("$WHYCANNOTREPLACEFOLDER"), {old.string(), SystemReason(error)}));
   if (const int error = RenameOnRoad(fresh, old)) {
     RenameOnRoad(aside, old);
-    return Fail(FillPlaceholders(TranslateText("$WHYCANNOTREPLACEFOLDER"), {old.string(), std::strerror(error)}));
+    return Fail(FillPlaceholders(TranslateText("$WHYCANNOTREPLACEFOLDER"), {old.string(), SystemReason(error)}));
   }
   return true;
 }

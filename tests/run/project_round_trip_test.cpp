@@ -129,6 +129,12 @@ TEST_F(ProjectRoundTrip, ArtworkNamedBeyondTheFilesCharactersComesBackWithItsCop
     EXPECT_EQ(Rates(*back, false), wiring) << path;
     EXPECT_EQ(Rates(*back, true), vias) << path;
   }
+  // Told when first saved so, not at every save again (a calculation saves a copy each
+  // pass, the window one each edit).
+  host.paneLines.clear();
+  ASSERT_TRUE(SaveProjectFile(*doc, beside.string()));
+  ASSERT_TRUE(SaveProjectFile(*doc, snapshot.string()));
+  for (const std::string& line : host.paneLines) EXPECT_EQ(line.find("cannot keep"), std::string::npos) << line;
 
   // Another file the same name would be saved as: no save could name the artwork's.
   fs::copy_file(examples / "holes \xC3\xBC.drl", examples / "copper \xC3\xA0t\xC3\xA0.gbr");  // "copper àtà.gbr"
