@@ -33,6 +33,7 @@ enum class ValueKind {
   Size,             // of a part, a heat sink, a layer or a wall, in mm: above zero and at most kLargestSize
   SizeOrNone,       // a layer's insulation in mm: from zero to kLargestSize
   Resistance,       // a thermal resistance in K/W from kLeastResistance to kMostResistance
+  ResistanceOrNone,  // a contact's thermal resistance in K/W from zero (none) to kMostResistance
   Conductivity,     // W/(m K) above zero and at most kBestConductivity
   Rise,             // a temperature difference in K from zero to below 1e19
   AboveZero,        // a width no calculation reads
