@@ -128,9 +128,12 @@ std::unique_ptr<Gm2DDrawing> Rs274xReader::Finish() {
   block_ = nullptr;  // the block text lived only while reading
   // The end of the file (or M02) closes a block still open.
   if (repeat_.first > 0) TellAtEnd("$GBRREPEATOPEN", {std::to_string(repeatLine_)});
+  // A region still open is ended first, at the point the file left it and while its
+  // pieces are still in the drawing: a block or a step and repeat closed after it
+  // takes it, kept or left out, as it ended.
+  LeaveOutOpenRegion();
   CloseOpenBlocks();
   CloseStepAndRepeat();
-  LeaveOutOpenRegion();
   ReportUndefinedMacros();
   ApplyImageTransform();
   const ClearLayering layered = LayClearObjects(*drawing_, budget_.work, [this](std::size_t n) { return Room(n); });

@@ -291,6 +291,9 @@ TEST_F(GerberFixture, WhatADamagedFileLeavesOutIsSaidOncePerFile) {
   host_.texts["$GBROPENREGION"] = "open region: %s";
   host_.texts["$GBRREGIONNOTENDED"] = "region kept: %s";
   host_.texts["$GBRNOAPERTURE"] = "%s: %s uses of %s";
+  host_.texts["$GBRBLOCKOPEN"] = "block open: %s";
+  host_.texts["$GBRBADBLOCK"] = "bad block: %s";
+  host_.texts["$GBRREPEATOPEN"] = "repeat open: %s";
   const std::string square = "G36*X0Y0D02*X1000Y0D01*X1000Y1000D01*X0Y1000D01*X0Y0D01*";
   const std::string openSquare = "G36*X0Y0D02*X1000Y0D01*X1000Y1000D01*X0Y1000D01*";
   const struct {
@@ -307,6 +310,14 @@ TEST_F(GerberFixture, WhatADamagedFileLeavesOutIsSaidOncePerFile) {
       {std::string(kMetric33) + "G36*M02*", {"region kept"}, 0},
       {kMetric33 + openSquare, {"no end", "open region"}, 0},
       {kMetric33 + openSquare + "M02*", {"open region"}, 0},
+      // A region left open inside a block left open ends before the block: the block takes
+      // it as it ended, and neither is drawn, as nothing flashes the block.
+      {std::string(kMetric33) + "%ABD11*%" + openSquare + "M02*", {"block open", "open region"}, 0},
+      {std::string(kMetric33) + "%ABD11*%" + square + "M02*", {"block open", "region kept"}, 0},
+      {std::string(kMetric33) + "%ABD5*%" + openSquare + "M02*", {"bad block", "block open", "open region"}, 0},
+      // Inside a step and repeat left open, the region ends before its copies are made.
+      {std::string(kMetric33) + "%SRX2Y1I5J0*%" + openSquare + "M02*", {"repeat open", "open region"}, 0},
+      {std::string(kMetric33) + "%SRX2Y1I5J0*%" + square + "M02*", {"repeat open", "region kept"}, 2},
       {kMetric33 + square + "G37*D99*X0Y0D03*X5Y5D03*X0Y0D02*X100Y0D01*D98*X1Y1D03*D10*X2Y2D03*M02*",
        {": 4 uses of D99, D98"},
        1},
