@@ -325,6 +325,8 @@ std::optional<GerberFieldRefusal> CheckGerberFields(const GerberTypedFields& fie
     const std::optional<std::string>& text;
     FieldRule rule;
   };
+  // The via dialogs' plating, in the same micrometres.
+  const FieldRule plating = TableRule(ViaValueRows(), &CPartObj_Beer::valR2);
   const Typed typed[] = {
       {GerberField::OffsetX, fields.offsetX, {{"$0120", "X"}, FieldKind::Number}},
       {GerberField::OffsetY, fields.offsetY, {{"$0120", "Y"}, FieldKind::Number}},
@@ -332,14 +334,13 @@ std::optional<GerberFieldRefusal> CheckGerberFields(const GerberTypedFields& fie
       {GerberField::BoardX, fields.boardX, {{"$0050", "X"}, BoardKind(&BoardSettings::Dialog_LayerDX)}},
       {GerberField::BoardY, fields.boardY, {{"$0050", "Y"}, BoardKind(&BoardSettings::Dialog_LayerDY)}},
       {GerberField::MeshSize, fields.meshSize, TableRule(BoardValueRows(), &BoardSettings::MeshWidth)},
-      {GerberField::Plating, fields.plating, TableRule(ViaValueRows(), &CPartObj_Beer::valR2)},
+      {GerberField::Plating, fields.plating, plating},
   };
   for (const Typed& field : typed)
     if (field.text && !field.rule.Reads(*field.text)) return GerberFieldRefusal{field.field, field.rule.Refusal()};
   // The via dialogs' bound: plating past a hole's centre would give more copper than
   // the hole holds.
   if (fields.plating && ReadReal(*fields.plating) > fields.narrowestHoleRadiusUm) {
-    const FieldRule& plating = typed[6].rule;
     return GerberFieldRefusal{
         GerberField::Plating,
         LabelledMessage(plating.label,
