@@ -343,8 +343,8 @@ std::optional<GerberFieldRefusal> CheckGerberFields(const GerberTypedFields& fie
   if (fields.plating && ReadReal(*fields.plating) > fields.narrowestHoleRadiusUm) {
     return GerberFieldRefusal{
         GerberField::Plating,
-        LabelledMessage(plating.label,
-                        UiMessage::Key("$PLATINGRADIUS", {FormatNumber(fields.narrowestHoleRadiusUm, NumberStyle::G)}))};
+        LabelledMessage(plating.label, UiMessage::Key("$PLATINGRADIUS",
+                                                      {FormatNumber(fields.narrowestHoleRadiusUm, NumberStyle::G)}))};
   }
   return std::nullopt;
 }

@@ -26,7 +26,8 @@ namespace {
 std::optional<FieldRefusal> CheckNameHasNoBlank(const std::string& name) {
   if (name.empty()) return FieldRefusal{kName, LabelledMessage({"$PTNAME"}, UiMessage::Key("$ENTERPARTNAME"))};
   if (!NameHasBlank(name)) return std::nullopt;
-  return FieldRefusal{kName, LabelledMessage({"$PTNAME"}, UiMessage::Key("$NOBLANKINNAME", {name, BlanksAsUnderscores(name)}))};
+  return FieldRefusal{
+      kName, LabelledMessage({"$PTNAME"}, UiMessage::Key("$NOBLANKINNAME", {name, BlanksAsUnderscores(name)}))};
 }
 
 // Visits the rows the part dialogs show, in the table's order.
@@ -207,8 +208,7 @@ std::optional<FieldRefusal> PartModifyForm::CheckOnBoard(const Document& doc) co
   // calculation refuses.
   if (part->ParameterUSEHEAT && part->ParameterHEAT < 0) {
     const EnclosureEstimate e = EstimateEnclosure(s, ComponentHeat(doc));
-    if (e.fellBack)
-      return labelled(kHeat, HeatTakenAwayRefusal(s, e));
+    if (e.fellBack) return labelled(kHeat, HeatTakenAwayRefusal(s, e));
   }
   return std::nullopt;
 }

@@ -387,7 +387,8 @@ Box InnerBox(const BoardSettings& s) {
 }
 
 std::optional<EnclosureMisfitPlace> MisfitOf(const CPartObj& o, const Box& inner) {
-  Box box{o.PositionX, o.PositionX + o.WidthX, o.PositionY, o.PositionY + o.WidthY, o.PositionZ, o.PositionZ + o.WidthZ};
+  Box box{o.PositionX, o.PositionX + o.WidthX, o.PositionY, o.PositionY + o.WidthY,
+          o.PositionZ, o.PositionZ + o.WidthZ};
   if (o.HasTag(tags::kCool)) {
     const auto& sink = static_cast<const CPartObj_Cool&>(o);
     // A sink joined to the enclosure reaches its wall by design; fins stand on the base.

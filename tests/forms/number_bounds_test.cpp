@@ -174,11 +174,11 @@ class NumberBounds : public ::testing::Test {
     return [id](const std::string& text) {
       ViaCreateForm form;
       for (const auto& [field, typed] : std::map<int, std::string>{{via_ids::kSizeX, "100"},
-                                                                    {via_ids::kSizeY, "100"},
-                                                                    {via_ids::kCountX, "1"},
-                                                                    {via_ids::kCountY, "1"},
-                                                                    {via_ids::kDiameter, "0.3"},
-                                                                    {via_ids::kPlating, "1"}})
+                                                                   {via_ids::kSizeY, "100"},
+                                                                   {via_ids::kCountX, "1"},
+                                                                   {via_ids::kCountY, "1"},
+                                                                   {via_ids::kDiameter, "0.3"},
+                                                                   {via_ids::kPlating, "1"}})
         form.form.TypeText(field, typed);
       form.form.TypeText(id, text);
       return Said(form.CheckFields());
@@ -248,7 +248,8 @@ TEST_F(NumberBounds, EachFieldTakesItsBoundAndRefusesJustBeyondItByLabel) {
        SinkField(heat_sink_ids::kResistance)},
       {"heat sink", "air", "Inlet temp.", "1000", "1000.01", "1000", SinkField(heat_sink_ids::kInletTemperature)},
       {"enclosure", "vent", "Area of vent hole", "0.04", "0.0401", "0.04", EnclosureField(enclosure_ids::kVentArea)},
-      {"enclosure", "vent air speed", "Wind velocity", "30", "30.01", "30", EnclosureField(enclosure_ids::kVentVelocity)},
+      {"enclosure", "vent air speed", "Wind velocity", "30", "30.01", "30",
+       EnclosureField(enclosure_ids::kVentVelocity)},
       {"enclosure", "wall", "Thermal conductivity", "2e5", "200001", "2e+5",
        EnclosureField(enclosure_ids::kWallConductivity)},
       {"enclosure", "emissivity", "Emissivity", "1", "1.001", "1", EnclosureField(enclosure_ids::kEmissivity)},

@@ -217,8 +217,8 @@ TEST_F(PartFormsTest, WhatTheEnclosureCannotHoldIsRefusedByTheFieldThatSetsIt) {
     int refused;  // 0: taken
   };
   const Case cases[] = {
-      {kSizeZ, "20", 0},       {kSizeZ, "20.01", kSizeZ}, {kSizeZ, "50", kSizeZ},
-      {kSizeX, "70", kSizeX},  {kHeat, "-1", 0},          {kHeat, "-1e6", kHeat},
+      {kSizeZ, "20", 0},      {kSizeZ, "20.01", kSizeZ}, {kSizeZ, "50", kSizeZ},
+      {kSizeX, "70", kSizeX}, {kHeat, "-1", 0},          {kHeat, "-1e6", kHeat},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -231,7 +231,10 @@ TEST_F(PartFormsTest, WhatTheEnclosureCannotHoldIsRefusedByTheFieldThatSetsIt) {
     EXPECT_EQ(refused ? refused->field : 0, c.refused);
     if (!refused) continue;
     const std::string said = refused->message.Text();
-    EXPECT_EQ(said.rfind(c.field == kSizeZ ? "Thickness: " : c.field == kHeat ? "Heat source: " : "Outline size X: ", 0),
+    EXPECT_EQ(said.rfind(c.field == kSizeZ  ? "Thickness: "
+                         : c.field == kHeat ? "Heat source: "
+                                            : "Outline size X: ",
+                         0),
               0u)
         << said;
     EXPECT_EQ(part->WidthZ, thickness);
@@ -258,10 +261,10 @@ TEST_F(PartFormsTest, ApplyChecksInOrderAndChangesNothingWhenOneFails) {
       {"U 1", "0", "Thermal conductivity: zero is invalid"},  // the conductivity comes first
       {"IVH", "0", "Thermal conductivity: zero is invalid"},
       {"U 1", "5", "Part name: A name may hold no space: U 1 could be U_1."},  // then the blank
-      {"IVH", "5", "Part name: IVH is already used"},            // then another object's short name
-      {"IVH.1", "5", "Part name: IVH.1 is already used"},        // or long name
-      {"U1", "5", ""},                                           // its own name is fine
-      {"U\t2", "6", ""},                                         // a tab is no blank
+      {"IVH", "5", "Part name: IVH is already used"},                          // then another object's short name
+      {"IVH.1", "5", "Part name: IVH.1 is already used"},                      // or long name
+      {"U1", "5", ""},                                                         // its own name is fine
+      {"U\t2", "6", ""},                                                       // a tab is no blank
   };
   for (const Case& c : cases) {
     services.messages.clear();

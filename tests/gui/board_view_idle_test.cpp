@@ -6,7 +6,6 @@
 #include <chrono>
 #include <functional>
 
-
 #include "gui/app/button_bar.h"
 #include "gui/app/main_frame.h"
 #include "gui/view/gl_view.h"

@@ -151,7 +151,8 @@ TEST_F(ObjectCreation, ANameWithABlankLeavesNoObject) {
   host.language = 0;
   Messages said;
   EXPECT_FALSE(AcceptObjectName("a b", said));
-  EXPECT_EQ(said.Texts(), std::vector<std::string>{"名称にスペースは使えません。a b は a_b のように入力してください。"});
+  EXPECT_EQ(said.Texts(),
+            std::vector<std::string>{"名称にスペースは使えません。a b は a_b のように入力してください。"});
   EXPECT_TRUE(AcceptObjectName("a\tb", said));  // only the blank is refused
 }
 
