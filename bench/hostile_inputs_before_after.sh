@@ -10,7 +10,8 @@
 #
 #   bench/hostile_inputs_before_after.sh BEFORE_BUILD AFTER_BUILD [seconds [group ...]]
 #   group: paths (named on the command line), settings (named by a setting or another
-#   file), bomb, names (of reports), planted, untyped; all when none is given; and
+#   file), bomb (a PNG and GIFs whose frames decode huge), names (of reports), planted,
+#   untyped, pictures (2,000 naming one missing image); all when none is given; and
 #   start, not among them: the time and peak memory of the window program's start with
 #   a CSV parts library of 200,000 rows and with none, three runs each.
 #
@@ -30,7 +31,7 @@ cd "$(dirname "$0")/.." || exit 1
 source_dir=$PWD
 limit=${3:-60}
 groups=("${@:4}")
-[ ${#groups[@]} -gt 0 ] || groups=(paths settings bomb names planted untyped)
+[ ${#groups[@]} -gt 0 ] || groups=(paths settings bomb names planted untyped pictures)
 memory_mb=${KALVO_HOSTILE_MEMORY_MB:-8192}
 builds=()
 for build in "$1" "$2"; do
@@ -311,6 +312,91 @@ bomb() {
   done
   pair "picture: a 48 kB PNG of 20000 x 20000 pixels" kalvo "$(bomb_verdict "$scratch/bomb-0/window")" \
     "$(bomb_verdict "$scratch/bomb-1/window")"
+  gif_bombs
+}
+
+# A GIF file of a 1 x 1 screen and two colours, with one frame of each size given
+# ("WxH"), each frame's data the one pixel of the smallest GIF: a decoder makes every
+# frame as large as its own descriptor says.
+gif_of_frames() {
+  byte() { printf "\\x$(printf %02x "$1")"; }
+  printf 'GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff'
+  local frame w h
+  for frame in "$@"; do
+    w=${frame%x*} h=${frame#*x}
+    printf '\x2c\x00\x00\x00\x00'
+    byte $((w & 255)); byte $((w >> 8)); byte $((h & 255)); byte $((h >> 8))
+    printf '\x00\x02\x02\x44\x01\x00'
+  done
+  printf '\x3b'
+}
+# A GIF named by a project: refused from its frame's header (said with `figures`), or
+# taken within 5 s and 300 MB.
+gif_verdict() {
+  local dir=$1 figures=$2 ending
+  ending=$(ending_of "$dir")
+  if ! ended "$dir"; then
+    echo "FAULT: $ending"
+  elif [ "$(cat "$dir/peak")" -ge 300 ] || [ "$(cat "$dir/seconds" | cut -d. -f1)" -ge 5 ]; then
+    echo "FAULT: decoded, $ending, $(said_line "$dir" "$figures")"
+  elif grep -q -F "$figures" "$dir/err"; then
+    echo "ok: refused before decoding, $ending, $(said_line "$dir" "$figures")"
+  else
+    echo "ok: taken, $ending, $(said_line "$dir" "gif")"
+  fi
+}
+gif_bombs() {
+  local name frames which
+  for name in frame65535 frame16000 frames100; do
+    case $name in
+      frame65535) frames=(65535x65535) ;;
+      frame16000) frames=(16000x16000) ;;
+      frames100) frames=(); for ((k = 0; k < 100; ++k)); do frames+=(8000x8000); done ;;
+    esac
+    which=0
+    for build in "${builds[@]}"; do
+      local dir=$scratch/gif-$name-$which
+      mkdir -p "$dir"
+      gif_of_frames "${frames[@]}" >"$dir/bomb.gif"
+      picture_project "$dir/board.kalvo" bomb.gif
+      attempt "$dir/window" window "$build/kalvo" /nosplash /file "$dir/board.kalvo" /bmp "$dir/board.bmp" /close
+      which=$((which + 1))
+    done
+    local what figures
+    case $name in
+      frame65535) what="a 35-byte GIF whose frame is 65535 x 65535" figures="65535 x 65535" ;;
+      frame16000) what="a GIF whose frame is 16000 x 16000" figures="16000 x 16000" ;;
+      frames100) what="a GIF of 100 frames of 8000 x 8000" figures="8000 x 8000" ;;
+    esac
+    pair "picture: $what" kalvo "$(gif_verdict "$scratch/gif-$name-0/window" "$figures")" \
+      "$(gif_verdict "$scratch/gif-$name-1/window" "$figures")"
+  done
+}
+
+# 2,000 pictures naming one image that is not there: said once, not 2,000 times.
+missing_pictures() {
+  local which=0
+  for build in "${builds[@]}"; do
+    local dir=$scratch/pictures-$which
+    mkdir -p "$dir"
+    "$flood" HAISENPHOTO 2000 "$dir/board.kalvo" || { echo "cannot make $dir/board.kalvo" >&2; exit 1; }
+    perl -0pi -e 's/(\[HAISENPHOTO\]\r\n)/$1        ImageName            =  missing.png\r\n/g' "$dir/board.kalvo"
+    attempt "$dir/window" window "$build/kalvo" /nosplash /file "$dir/board.kalvo" /bmp "$dir/board.bmp" /close
+    which=$((which + 1))
+  done
+  local verdicts=() k
+  for k in 0 1; do
+    local run=$scratch/pictures-$k/window lines
+    lines=$(grep -c -F missing.png "$run/err")
+    if ! ended "$run"; then
+      verdicts+=("FAULT: $(ending_of "$run")")
+    elif [ "$lines" -le 1 ]; then
+      verdicts+=("ok: $(ending_of "$run"), $lines line(s): $(said_line "$run" missing.png)")
+    else
+      verdicts+=("FAULT: $(ending_of "$run"), $lines lines naming the image")
+    fi
+  done
+  pair "2,000 pictures naming one missing image" kalvo "${verdicts[0]}" "${verdicts[1]}"
 }
 
 # The picture links of a report, decoded as a browser decodes them: the HTML character
@@ -503,6 +589,7 @@ for group in "${groups[@]}"; do
     names) report_names ;;
     planted) planted_links ;;
     untyped) untyped ;;
+    pictures) missing_pictures ;;
     start) start_times ;;
     *) echo "no group $group" >&2; exit 2 ;;
   esac

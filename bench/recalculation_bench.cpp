@@ -10,7 +10,8 @@
 // The share of each step comes from the run's own trace lines, timed as they arrive:
 // writers (S and PROP files), solve, readers (heat-path and board result files) and the
 // rest (removing old results, the project copy beside them). Within the solve, the share
-// of the linear solver itself and of writing the board result files is given apart.
+// of the linear solver itself, of writing the board result files and of holding what the
+// solver read against the objects (the ledger read back) is given apart.
 // With KALVO_BENCH_STEPS set, every step's own seconds go to the error stream; with
 // KALVO_BENCH_KEEP=folder, the work folder of the last run is copied there (to compare
 // the files a change writes with those written before it).
@@ -159,6 +160,7 @@ void BM_Recalculation(benchmark::State& state) {
   const double rest = totalSeconds - gridSeconds - writers - solve - readers;
   const double linear = host.seconds["MATRIX_MICCG_UNS"];
   const double boardFiles = host.seconds["S__PCB_FILE_WRT"];
+  const double readBack = host.seconds["Ledger Read Back"];
   if (totalSeconds > 0) {
     state.counters["cells"] = cells;
     state.counters["grid_%"] = 100 * gridSeconds / totalSeconds;
@@ -166,6 +168,7 @@ void BM_Recalculation(benchmark::State& state) {
     state.counters["solve_%"] = 100 * solve / totalSeconds;
     state.counters["miccg_%"] = 100 * linear / totalSeconds;
     state.counters["pcb_write_%"] = 100 * boardFiles / totalSeconds;
+    state.counters["ledger_%"] = 100 * readBack / totalSeconds;
     state.counters["readers_%"] = 100 * readers / totalSeconds;
     state.counters["other_%"] = 100 * rest / totalSeconds;
     state.counters["peak_bytes_per_cell"] = PeakMemoryBytes() / cells;

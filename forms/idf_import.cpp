@@ -24,9 +24,15 @@ bool FileExists(const std::string& path) {
 bool IsBoardFile(const std::string& path) { return HasExtension(path, ".emn") || HasExtension(path, ".brd"); }
 
 void SayNoLibrary(const std::string& boardPath, Messages& messages) {
-  messages.Warning(
-      FillPlaceholders(TranslateText("$IDFNOLIBRARY"), {boardPath, HasExtension(boardPath, ".brd") ? ".pro" : ".emp"}),
-      boardPath);
+  std::string endings;
+  for (const std::string& ending : IdfLibraryEndings(boardPath)) endings += (endings.empty() ? "" : ", ") + ending;
+  messages.Warning(FillPlaceholders(TranslateText("$IDFNOLIBRARY"), {boardPath, endings}), boardPath);
+}
+
+// A library file that could not be read: the reader said why; what follows from it is
+// said here.
+void SayLibraryNotRead(const std::string& libraryPath, Messages& messages) {
+  messages.Warning(FillPlaceholders(TranslateText("$IDFLIBRARYNOTREAD"), {libraryPath}), libraryPath);
 }
 
 IdfImportStart NotRead(Messages messages) {
@@ -88,7 +94,7 @@ IdfImportStart IdfImportRoad::Open(const std::string& boardPath, const ImportPro
     SayNoLibrary(boardPath, messages);
   } else if (!ReadIdf(idf, idf.IdfLibraryPath, true, messages, progress)) {
     if (progress.Stopped()) return Stopped();
-    messages.Error(FillPlaceholders(TranslateText("$IDFLIBRARYNOTREAD"), {idf.IdfLibraryPath}), idf.IdfLibraryPath);
+    SayLibraryNotRead(idf.IdfLibraryPath, messages);
     idf.IdfLibraryPath.clear();
   }
   return Prepared(std::move(messages), progress);
@@ -116,6 +122,7 @@ IdfImportStart IdfImportRoad::OpenDrop(const std::vector<IdfDropStep>& files, co
     } else {
       if (messages.Texts(MessageKind::Error).size() == before)
         messages.Error(FillPlaceholders(TranslateText("$IDFFILENOTREAD"), {step.path}), step.path);
+      if (step.path == library && anyRead) SayLibraryNotRead(library, messages);
       if (step.path == library) idf.IdfLibraryPath.clear();
     }
   }
@@ -126,6 +133,7 @@ IdfImportStart IdfImportRoad::OpenDrop(const std::vector<IdfDropStep>& files, co
       SayNoLibrary(board, messages);
     } else if (!ReadIdf(idf, idf.IdfLibraryPath, true, messages, progress)) {
       if (progress.Stopped()) return Stopped();
+      SayLibraryNotRead(idf.IdfLibraryPath, messages);
       idf.IdfLibraryPath.clear();
     }
   }
@@ -162,6 +170,7 @@ void IdfImportRoad::Load() {
   doc.ObjectsWithoutLayer.clear();
   doc.KeysNotWhole.clear();
   doc.KeysNotInteger.clear();
+  doc.SectionsHeldTwice.clear();
   // The results were those of the board just removed.
   CalculationTrigger::LeaveResultMode(doc);
   TakeIdfIntoBoard(doc, idf_);

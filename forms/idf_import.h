@@ -61,8 +61,9 @@ class IdfImportRoad {
   int State() const;
 
   // Opens the import of an IDF board file (the file chooser's answer, or the command
-  // line's): reads it and the library file beside it (".emn" -> ".emp", ".brd" ->
-  // ".pro", the extension's letter case kept or lower case), prepares the data and
+  // line's): reads it and the library file beside it (".emn" -> ".emp" or ".lib",
+  // ".brd" -> ".pro" or ".lib", the extension's letter case kept or lower case),
+  // prepares the data and
   // goes to IDFstate 1, keeping the state before for Cancel. A board file that cannot
   // be read, or one without a library file beside it, is said in one message of the
   // result; without a library file the outline and the holes can still be loaded. The

@@ -625,7 +625,8 @@ void CoverageRaster::FillPointLoops(const std::vector<double>& x, const std::vec
   FillWinding(x, y, PointLoops{first, size}, value, progress);
 }
 
-bool WriteBmp24(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+bool WriteBmp24(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
+                std::string* why) {
   if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) return false;
   const std::size_t stride = Bmp24Stride(width);
   const std::size_t imageBytes = stride * height;
@@ -639,5 +640,5 @@ bool WriteBmp24(const std::string& path, int width, int height, const std::vecto
     RgbaToBgr(rgba.data() + static_cast<std::size_t>(r) * width * 4, width, row);
     std::fill(row + rowBytes, row + stride, std::uint8_t{0});
   }
-  return ReplaceFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.get()), size));
+  return ReplaceFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.get()), size), why);
 }

@@ -57,4 +57,5 @@ class CoverageRaster {
 
 // Writes RGBA pixels (rows from the bottom) as a 24-bit BMP file. False when the file
 // cannot be written.
-bool WriteBmp24(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
+bool WriteBmp24(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
+                std::string* why = nullptr);

@@ -672,6 +672,11 @@ bool CGerberImport::ReadExcellon(std::istream& in, const std::string& name) {
   const long long holes = reader.Read(name);
   // A read its caller stopped takes nothing and says nothing more.
   if (progress->Stopped()) return false;
+  // Bytes the system could not read are no sign of what the file holds.
+  if (const std::string failed = StreamReadFailure(in); !failed.empty()) {
+    messages.Error(UserFileNotRead(name, failed), name);
+    return false;
+  }
   drillFormat = reader.Format();
   AddHoleLayer(reader.TakeDrawing(), 1, name);
   if (reader.Unfollowed().count > 0) messages.Warning(UnfollowedText(reader.Unfollowed(), name), name);

@@ -70,12 +70,18 @@ bool BuildPart(Document& doc, const IdfData& idf, int i, int k, const std::vecto
   part.WidthX = maxX - minX;
   part.WidthY = maxY - minY;
   part.WidthZ = idf.IdfLibHeight[k];
-  // A part of the last layer hangs below its copper by its own height, not by the
-  // new-part height it was made with.
+  // The part's base stands its mounting offset off the board's surface: above the top
+  // side, below the bottom side, where a part of the last layer hangs by its own height
+  // (not by the new-part height it was made with).
   CObjLayer& layer = *doc.Layers[index];
   // What the import brought is seen: the parts of its layer are shown.
   layer.isDrawParts = 1;
-  if (index == last) part.PositionZ = layer.PositionZmax - layer.WidthHaisenZ - part.WidthZ;
+  const double offset = idf.IdfPlaceOffset[i];
+  if (index == last) {
+    part.PositionZ = layer.PositionZmax - layer.WidthHaisenZ - offset - part.WidthZ;
+  } else {
+    part.PositionZ += offset;
+  }
   return true;
 }
 
@@ -85,8 +91,7 @@ void BuildParts(Document& doc, const IdfData& idf, Messages& messages) {
   std::vector<std::string> missing;
   for (int i : PlacementsLowestFirst(idf, library)) {
     if (library[i] < 0) {
-      missing.push_back(
-          FillPlaceholders(TranslateText("$IDFNOTFOUND"), {idf.IdfPlacePackage[i], idf.IdfPlacePartNumber[i]}));
+      missing.push_back(UnmatchedPlacementText(idf, i));
       continue;
     }
     // What refuses one part (a blank in the new-part name) refuses them all.

@@ -11,8 +11,10 @@ class Document;
 // ("MAT0POL" on the first layer) of the board settings' IDF outline loops (loop 0
 // the outline, the others its cut-outs); with IdfLoadParts one part per placement on
 // the first layer (TOP) or the last layer (BOTTOM), its box the extent of its library
-// footprint as placed, its height the library height, without heat, created lowest
-// first; with IdfDrillAsVias a board artwork of the drilled holes.
+// footprint as placed, its height the library height, its base the placement's
+// mounting offset off the board (above the top side, below the bottom side), heated by
+// the library's operating power, created lowest first; with IdfDrillAsVias a board
+// artwork of the drilled holes.
 // The board must have its layers, and the board settings the import's outline,
 // extent and shift (TakeIdfIntoBoard, done by the options dialog's Load). The caller
 // rebuilds the grid, the model tree and the view afterwards, once. Placements that

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <numeric>
 #include <string>
-#include <unordered_map>
+#include <map>
+#include <utility>
 
 #include "import/idf_data.h"
 #include "model/host.h"
@@ -140,9 +141,11 @@ bool ShiftToOrigin(IdfData& idf) {
   return true;
 }
 
-// Step 3: placements whose package has no library outline are removed; one message
-// names them when a library file was read.
+// Step 3: placements without a library outline of their package and part number are
+// removed; one message names them with their lines when a library file was read.
 void DropUnmatchedPlacements(IdfData& idf, Messages& messages) {
+  // Placements made by hand rather than read have no line.
+  idf.IdfPlaceLine.resize(idf.IdfPlacePackage.size(), 0);
   const std::vector<int> library = MatchLibraryOutlines(idf);
   std::vector<std::size_t> kept;
   std::vector<std::string> missing;
@@ -150,8 +153,7 @@ void DropUnmatchedPlacements(IdfData& idf, Messages& messages) {
     if (library[i] >= 0) {
       kept.push_back(i);
     } else {
-      missing.push_back(
-          FillPlaceholders(TranslateText("$IDFNOTFOUND"), {idf.IdfPlacePackage[i], idf.IdfPlacePartNumber[i]}));
+      missing.push_back(UnmatchedPlacementText(idf, i));
     }
   }
   if (missing.empty()) return;
@@ -164,11 +166,20 @@ void DropUnmatchedPlacements(IdfData& idf, Messages& messages) {
   keep(idf.IdfPlacePackage), keep(idf.IdfPlacePartNumber), keep(idf.IdfPlaceRefDes);
   keep(idf.IdfPlaceX), keep(idf.IdfPlaceY), keep(idf.IdfPlaceOffset), keep(idf.IdfPlaceRotation);
   keep(idf.IdfPlaceSide);
+  keep(idf.IdfPlaceLine);
   if (idf.IdfLibraryPath.empty()) return;
-  messages.Warning(
-      ToldLines(missing).substr(1) + "\n" +
-          FillPlaceholders(TranslateText("$IDFNOOUTLINE"), {std::to_string(missing.size()), idf.IdfLibraryPath}),
-      idf.IdfLibraryPath);
+  // A library of no outline at all (empty, or no library file) places nothing: said
+  // once, not for each part.
+  if (idf.LibraryCount() == 0) {
+    messages.Warning(FillPlaceholders(TranslateText("$IDFLIBRARYEMPTY"),
+                                      {idf.IdfLibraryPath, std::to_string(missing.size()), idf.IdfBoardPath}),
+                     idf.IdfLibraryPath);
+    return;
+  }
+  messages.Warning(ToldLines(missing).substr(1) + "\n" +
+                       FillPlaceholders(TranslateText("$IDFNOOUTLINE"),
+                                        {std::to_string(missing.size()), idf.IdfBoardPath, idf.IdfLibraryPath}),
+                   idf.IdfLibraryPath);
 }
 
 // Step 4: a loop builder per library outline.
@@ -401,14 +412,33 @@ void PlaceFootprintPoint(const IdfData& idf, int placement, double x, double y, 
 }
 
 std::vector<int> MatchLibraryOutlines(const IdfData& idf) {
-  std::unordered_map<std::string, int> byName;
-  for (int k = idf.LibraryCount() - 1; k >= 0; --k) byName[idf.IdfLibName[k]] = k;
+  // The package name and the part number together pick the outline: two parts of one
+  // package may differ in size.
+  std::map<std::pair<std::string, std::string>, int> byPair;
+  for (int k = idf.LibraryCount() - 1; k >= 0; --k) byPair[{idf.IdfLibName[k], idf.IdfLibPartNumber[k]}] = k;
   std::vector<int> library(idf.PlacementCount(), -1);
   for (int i = 0; i < idf.PlacementCount(); ++i) {
-    const auto found = byName.find(idf.IdfPlacePackage[i]);
-    if (found != byName.end()) library[i] = found->second;
+    const auto found = byPair.find({idf.IdfPlacePackage[i], idf.IdfPlacePartNumber[i]});
+    if (found != byPair.end()) library[i] = found->second;
   }
   return library;
+}
+
+std::string UnmatchedPlacementText(const IdfData& idf, int i) {
+  const std::string line = std::to_string(i < static_cast<int>(idf.IdfPlaceLine.size()) ? idf.IdfPlaceLine[i] : 0);
+  const std::string& package = idf.IdfPlacePackage[i];
+  std::vector<std::string> others;
+  for (int k = 0; k < idf.LibraryCount(); ++k) {
+    if (idf.IdfLibName[k] == package &&
+        std::find(others.begin(), others.end(), idf.IdfLibPartNumber[k]) == others.end())
+      others.push_back(idf.IdfLibPartNumber[k]);
+  }
+  const std::vector<std::string> fields = {line, ShownName(idf.IdfPlaceRefDes[i]), ShownName(package),
+                                           ShownName(idf.IdfPlacePartNumber[i])};
+  if (others.empty()) return FillPlaceholders(TranslateText("$IDFNOTFOUND"), fields);
+  std::vector<std::string> withOthers = fields;
+  withOthers.push_back(ToldNames(others));
+  return FillPlaceholders(TranslateText("$IDFOTHERPARTNUMBER"), withOthers);
 }
 
 std::vector<int> PlacementsLowestFirst(const IdfData& idf, const std::vector<int>& library) {

@@ -3,6 +3,7 @@
 // moves so that the outline's lower-left corner is the origin, placements without a
 // library outline are dropped, and every library outline and the board outline get
 // a triangulated loop builder (the board view's preview draws them).
+#include <string>
 #include <vector>
 
 #include "model/import_progress.h"
@@ -42,9 +43,13 @@ IdfPointList WalkLibraryOutline(const IdfData& idf, int k, const std::vector<int
 // rotation (degrees, counter-clockwise) and moved to the placement position.
 void PlaceFootprintPoint(const IdfData& idf, int placement, double x, double y, double& boardX, double& boardY);
 
-// For each placement, the first library outline of its package's name; -1 when the
-// library has none.
+// For each placement, the first library outline of its package name and part number;
+// -1 when the library has none.
 std::vector<int> MatchLibraryOutlines(const IdfData& idf);
+// Placement i, which has no library outline, as a message names it: its line, refdes,
+// package and part number, and the part numbers the library has outlines of that
+// package for.
+std::string UnmatchedPlacementText(const IdfData& idf, int i);
 // The placements in the order parts are made and drawn: lowest top first (mounting
 // offset plus library height on the top side, height less offset on the bottom), so
 // that taller parts come later; equal ones in file order.

@@ -22,9 +22,9 @@ bool IdfData::OperatingPower(int k, double& watts) const {
   return found;
 }
 
-int IdfData::FindLibraryOutline(const std::string& package) const {
+int IdfData::FindLibraryOutline(const std::string& package, const std::string& partNumber) const {
   for (int k = 0; k < LibraryCount(); ++k) {
-    if (IdfLibName[k] == package) return k;
+    if (IdfLibName[k] == package && IdfLibPartNumber[k] == partNumber) return k;
   }
   return -1;
 }
@@ -53,6 +53,7 @@ void IdfData::ClearReadData() {
     values->clear();
   }
   IdfPlaceSide.clear();
+  IdfPlaceLine.clear();
   IdfAreas.clear();
   IdfLibProperties.clear();
   IdfOutlineLine.clear();

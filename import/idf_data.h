@@ -55,14 +55,18 @@ struct IdfData {
   std::vector<long long> IdfOutlineLine;
 
   // Placements, one entry each; Package and RefDes as written (a blank inside a
-  // package name becomes "_"), rotation counter-clockwise, side kTop or kBottom.
+  // package name becomes "_"), rotation counter-clockwise, side kTop or kBottom. The
+  // offset is the height of the part's base above the board's surface on its side.
   std::vector<std::string> IdfPlacePackage, IdfPlacePartNumber, IdfPlaceRefDes;
   std::vector<double> IdfPlaceX, IdfPlaceY, IdfPlaceOffset, IdfPlaceRotation;
   std::vector<int> IdfPlaceSide;
+  // The file line of each placement's first record, for messages about it.
+  std::vector<long long> IdfPlaceLine;
 
-  // Library outlines (component footprints), one entry each: name (matched exactly
-  // against IdfPlacePackage), part number, units text as read, "ELECTRICAL" or
-  // "MECHANICAL", height and number of points.
+  // Library outlines (component footprints), one entry each: name and part number (a
+  // placement takes the outline of its own package and part number, both matched
+  // exactly), units text as read, "ELECTRICAL" or "MECHANICAL", height and number of
+  // points.
   std::vector<std::string> IdfLibName, IdfLibPartNumber, IdfLibUnits, IdfLibKind;
   std::vector<double> IdfLibHeight;
   std::vector<int> IdfLibPointCount;
@@ -106,8 +110,8 @@ struct IdfData {
 
   int PlacementCount() const { return static_cast<int>(IdfPlacePackage.size()); }
   int LibraryCount() const { return static_cast<int>(IdfLibName.size()); }
-  // Index of the first library outline named `package`, -1 when there is none.
-  int FindLibraryOutline(const std::string& package) const;
+  // Index of the first library outline of `package` and `partNumber`, -1 when there is none.
+  int FindLibraryOutline(const std::string& package, const std::string& partNumber) const;
   // The operating power (PROP POWER_OPR) of library outline k, watts: the last one it
   // gives that reads as a heat a part may have. False when it gives none.
   bool OperatingPower(int k, double& watts) const;

@@ -235,6 +235,8 @@ class IdfParser {
 
   void StartSection(SectionCode code) {
     loopOfLabel_.clear();
+    lastLabel_ = -1;
+    sectionLine_ = lines_->Number();
     loopsBefore_ = idf_.IdfOutlineX.size();
     havePlacementHead_ = false;
     libFront_.clear();
@@ -243,6 +245,7 @@ class IdfParser {
 
   void EndSection(SectionCode code) {
     if (code == kArea) areas_.End();
+    if (code == kBoardOutline) PutOutlineFirst();
     if (code == kPlacement && havePlacementHead_) ++halfPlacements_;
     if ((code == kElectrical || code == kMechanical) && !idf_.IdfLibPointCount.empty()) {
       // Points with loop label 1 go in front of the outline, last read first.
@@ -258,7 +261,11 @@ class IdfParser {
   void Record(SectionCode code, int i, const Fields& f) {
     switch (code) {
       case kHeader:
-        if (i == 0) headerKind_ = f[0];
+        if (i == 0) {
+          headerKind_ = f[0];
+          if (headerKind_ == "PANEL_FILE")
+            panelLine_ = FillPlaceholders(TranslateText("$IDFLINE"), {std::to_string(lines_->Number()), RecordText(f)});
+        }
         if (i == 1) {
           headerUnits_ = !f[1].empty();
           SetUnits(f[1]);
@@ -300,13 +307,17 @@ class IdfParser {
       ++badLabels_;
       return;
     }
-    // Labels name loops: a label seen before in this section continues its loop; a
-    // new one continues the loop of that number read earlier, or starts a new loop
-    // (also when labels skip numbers, so that no loop is lost).
+    // Labels name loops: a label seen before in this section continues its loop (told
+    // when another loop came between, since a loop's points follow each other); a new
+    // one continues the loop of that number read earlier, or starts a new loop (also
+    // when labels skip numbers, so that no loop is lost).
     auto found = loopOfLabel_.find(label);
     std::size_t loop;
     if (found != loopOfLabel_.end()) {
       loop = found->second;
+      if (label != lastLabel_ && ++interleavedCount_ <= static_cast<int>(kToldItems))
+        interleavedLines_.push_back(
+            FillPlaceholders(TranslateText("$IDFLINE"), {std::to_string(lines_->Number()), RecordText(f)}));
     } else {
       loop = static_cast<std::size_t>(label) < loopsBefore_ ? static_cast<std::size_t>(label) : idf_.IdfOutlineX.size();
       if (loop == idf_.IdfOutlineX.size()) {
@@ -318,6 +329,7 @@ class IdfParser {
       }
       loopOfLabel_[label] = loop;
     }
+    lastLabel_ = label;
     const double x = ShapeLength(f[1]), y = ShapeLength(f[2]), angle = ShapeNumber(f[3]);
     CheckAngle(angle, f);
     idf_.IdfOutlineX[loop].push_back(x);
@@ -325,9 +337,33 @@ class IdfParser {
     idf_.IdfOutlineAngle[loop].push_back(angle);
   }
 
+  // Loop 0 is the board's outline and the others its cut-outs, whatever order the file
+  // writes them in: the outline's loop moves to the front of those this section read.
+  // A section of loops none of which is loop 0 has no board outline, which refuses the
+  // file.
+  void PutOutlineFirst() {
+    if (loopsBefore_ > 0 || loopOfLabel_.empty()) return;
+    const auto outline = loopOfLabel_.find(0);
+    if (outline == loopOfLabel_.end()) {
+      std::string labels;
+      for (const auto& [label, loop] : loopOfLabel_) labels += (labels.empty() ? "" : ", ") + std::to_string(label);
+      noOutlineLoop_ = FillPlaceholders(TranslateText("$IDFLOOPLABELS"), {std::to_string(sectionLine_), labels});
+      return;
+    }
+    const std::size_t at = outline->second;
+    if (at == 0) return;
+    const auto toFront = [at](auto& loops) { std::rotate(loops.begin(), loops.begin() + at, loops.begin() + at + 1); };
+    toFront(idf_.IdfOutlineX), toFront(idf_.IdfOutlineY), toFront(idf_.IdfOutlineAngle), toFront(idf_.IdfOutlineLine);
+    for (auto& entry : loopOfLabel_) {
+      if (entry.second < at) ++entry.second;
+    }
+    outline->second = 0;
+  }
+
   void PlacementRecord(int i, const Fields& f) {
     if (!havePlacementHead_) {
       placementHead_ = {BlanksToUnderscores(f[0]), f[1], f[2]};
+      placementLine_ = lines_->Number();
       havePlacementHead_ = true;
       return;
     }
@@ -359,6 +395,7 @@ class IdfParser {
     idf_.IdfPlaceOffset.push_back(offset);
     idf_.IdfPlaceRotation.push_back(rotation);
     idf_.IdfPlaceSide.push_back(side);
+    idf_.IdfPlaceLine.push_back(placementLine_);
   }
 
   // Notes hold no board shape, hole or part, and are skipped without a word; a section
@@ -472,6 +509,15 @@ class IdfParser {
   double ShapeLength(const std::string& field) { return ShapeNumber(field) * unit_; }
 
   void Report() {
+    if (!panelLine_.empty())
+      messages_.Error(FillPlaceholders(TranslateText("$IDFPANELFILE"), {fileName_, panelLine_}), fileName_);
+    if (!noOutlineLoop_.empty())
+      messages_.Error(FillPlaceholders(TranslateText("$IDFNOLOOPZERO"), {fileName_, noOutlineLoop_}), fileName_);
+    if (!interleavedLines_.empty())
+      messages_.Warning(
+          FillPlaceholders(TranslateText("$IDFLOOPSINTERLEAVED"),
+                           {fileName_, ToldLines(interleavedLines_, static_cast<std::size_t>(interleavedCount_))}),
+          fileName_);
     if (!thinBoard_.empty())
       messages_.Error(FillPlaceholders(TranslateText("$IDFTHINBOARD"), {fileName_, thinBoard_}), fileName_);
     if (badLabels_ > 0) {
@@ -533,6 +579,9 @@ class IdfParser {
   const LineReader* lines_ = nullptr;
   // Within a section.
   std::map<long long, std::size_t> loopOfLabel_;
+  long long lastLabel_ = -1;   // the label of the last outline point
+  long long sectionLine_ = 0;  // the section's line
+  long long placementLine_ = 0;
   std::size_t loopsBefore_ = 0;
   bool havePlacementHead_ = false;
   std::array<std::string, 3> placementHead_;
@@ -553,11 +602,16 @@ class IdfParser {
   IdfAreaReader areas_{idf_};
   std::vector<std::string> powerLines_;  // the first few POWER_OPR records
   int powerCount_ = 0;
-  std::string thinBoard_;  // the board thickness, as the refusal names it
+  std::string thinBoard_;      // the board thickness, as the refusal names it
+  std::string panelLine_;      // the header line of a panel file
+  std::string noOutlineLoop_;  // the section line of a board outline without loop 0
+  std::vector<std::string> interleavedLines_;
+  int interleavedCount_ = 0;
 
  public:
-  // The board's thickness is not above zero: no board can be built of the file.
-  bool Refused() const { return !thinBoard_.empty(); }
+  // No board can be built of the file: its board's thickness is not above zero, its
+  // board outline section has no outline loop, or it is a panel file.
+  bool Refused() const { return !thinBoard_.empty() || !panelLine_.empty() || !noOutlineLoop_.empty(); }
 };
 
 }  // namespace
@@ -639,7 +693,11 @@ bool ReadIdf(IdfData& idf, const std::string& path, bool append, Messages& messa
   const bool read = ReadTextInPieces(file, utf8 ? kEncodingUtf8 : kEncodingAnsi, progress, text);
   file.Close();
   if (!read) return false;
-  if (file.ReadFailed()) messages.Error(file.ReadError(), path);
+  // Bytes the system could not read: what came before them is not the file.
+  if (file.ReadFailed()) {
+    messages.Error(UserFileNotRead(path, file.ReadFailureReason()), path);
+    return false;
+  }
   return TakeIdfText(idf, text, path, append, messages, progress);
 }
 

@@ -28,8 +28,10 @@ struct IdfData;
 // file after its board file). A file beginning with the UTF-8 byte-order mark is read
 // as UTF-8, any other as CP932. False, with the data unchanged, when the file cannot
 // be opened, stopped at a number it cannot read, or its board is refused: a board
-// thickness of zero or below (or no number) is an error of `messages` naming the file
-// and the value. The other faults found go to `messages` as warnings, one per kind.
+// thickness of zero or below (or no number), a panel file (PANEL_FILE) and a board
+// outline section without loop 0 are errors of `messages` naming the file and the
+// value or line. Loop 0 is the outline wherever the section writes it; the other loops
+// are its cut-outs. The other faults found go to `messages` as warnings, one per kind.
 // The reading tells `progress` how far it has come; when that asks it to stop, it
 // returns false with the data unchanged and nothing said (progress.Stopped()).
 bool ReadIdf(IdfData& idf, const std::string& path, bool append, Messages& messages,

@@ -181,10 +181,16 @@ bool CObjGerber::LoadSource(Document& doc, const std::string& source, bool drill
     file = doc.WorkFolder + SafeFileStem(FileNameOfPath(source)) + ".gbf";
     bool converted = false;
     if (drill) {
-      converted = ConvertDrillToGbf(source, file, Digit, messages, &format, progress);
-      excellon = converted && !HasGbfExtension(source);
+      // A drill drawing may be a Gerber file: what one reader says of a file the other
+      // took is no concern of the user's, and a file neither takes was meant as drill data.
+      Messages drillSaid, gerberSaid;
+      const bool asDrill = ConvertDrillToGbf(source, file, Digit, drillSaid, &format, progress);
+      excellon = asDrill && !HasGbfExtension(source);
+      converted = asDrill || (!progress.Stopped() && ConvertGerberToGbf(source, file, gerberSaid, progress));
+      messages.Append(asDrill || !converted ? drillSaid : gerberSaid);
+    } else if (!progress.Stopped()) {
+      converted = ConvertGerberToGbf(source, file, messages, progress);
     }
-    if (!converted && !progress.Stopped()) converted = ConvertGerberToGbf(source, file, messages, progress);
     if (!converted) return false;
   }
   // A multi-layer drawing file opens with the layer the artwork held when saved.

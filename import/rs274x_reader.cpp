@@ -429,6 +429,11 @@ bool CGerberImport::ReadRS274X(std::istream& in, const std::string& path, double
   reader.Read();
   // A read its caller stopped takes nothing and says nothing more.
   if (progress->Stopped()) return false;
+  // Bytes the system could not read are no sign of what the file holds.
+  if (const std::string failed = StreamReadFailure(in); !failed.empty()) {
+    messages.Error(UserFileNotRead(path, failed), path);
+    return false;
+  }
   if (!reader.Refusal().empty()) {
     messages.Error(reader.Refusal(), path);
     return false;

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "model/host.h"
+#include "model/system_reason.h"
 
 namespace fs = std::filesystem;
 
@@ -131,7 +132,10 @@ void AtomicFile::Fail(const char* what, int error) {
   if (failed_) return;
   failed_ = true;
   noSpace_ = error == ENOSPC || error == EDQUOT;
-  error_ = TranslateText(what) + (error ? std::string(": ") + std::strerror(error) : std::string());
+  // A full disk is all a user needs to hear; another reason comes with the step it
+  // stopped.
+  error_ = noSpace_ ? SystemReason(error)
+                    : TranslateText(what) + (error ? std::string(": ") + SystemReason(error) : std::string());
 }
 
 bool AtomicFile::Write(std::string_view bytes) {

@@ -54,10 +54,12 @@ BoardCuts BoardCutsOf(const Document& doc) {
   // another layer cuts as on the first).
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {
-      if (!cuts.outline && object->HasTag(tags::kPolygonCutout))
-        cuts.outline = static_cast<const CPartObj_Pol*>(object.get());
+      // An outline without a loop bounds nothing: the board stays its rectangle.
+      if (object->HasTag(tags::kPolygonCutout) && !static_cast<const CPartObj_Pol&>(*object).Loops.Empty())
+        cuts.outlines.push_back(static_cast<const CPartObj_Pol*>(object.get()));
       if (object->HasTag(tags::kCutout)) cuts.cutouts.push_back(object.get());
     }
   }
+  if (!cuts.outlines.empty()) cuts.outline = cuts.outlines.front();
   return cuts;
 }

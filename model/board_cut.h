@@ -24,10 +24,13 @@ BoardCutOutcome CutBoard(PolygonSet& board, CoordinateArray cutX, CoordinateArra
 // The board's area: outlines less holes.
 double BoardArea(const PolygonSet& board);
 
-// The board's outline (the first polygon cut, the first layer's first) and its
-// rectangular cut-outs of every layer: what the calculation cuts out of every layer.
+// The board's outline (the first polygon cut that holds a loop, the first layer's
+// first) and its rectangular cut-outs of every layer: what the calculation cuts out of
+// every layer. `outlines` holds every polygon cut that holds a loop, `outline` first:
+// a board has one, and the calculation refuses a project with more.
 struct BoardCuts {
   const CPartObj_Pol* outline = nullptr;
+  std::vector<const CPartObj_Pol*> outlines;
   std::vector<const CPartObj*> cutouts;
   bool Any() const { return outline || !cutouts.empty(); }
 };

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "model/host.h"
 #include "model/number_format.h"
+#include "model/system_reason.h"
 #include "model/text_file.h"
 #include "model/user_file.h"
 
@@ -20,6 +22,7 @@ bool CBufferedFile::Open(const std::filesystem::path& path, int textCode, int bl
   blockBytes_ = 0;
   readFailed_ = false;
   readError_.clear();
+  readErrno_ = 0;
   if (blockSize > 0) blockSize_ = blockSize;
 
   // Only regular files: a folder cannot be read and a pipe would block.
@@ -40,6 +43,7 @@ void CBufferedFile::OpenBytes(std::string_view bytes, const std::string& name, i
   position_ = 0;
   readFailed_ = false;
   readError_.clear();
+  readErrno_ = 0;
   if (blockSize > 0) blockSize_ = blockSize;
   block_.assign(static_cast<std::size_t>(blockSize_), 0);
   // Never null, so that no bytes are still an open file.
@@ -91,6 +95,7 @@ bool CBufferedFile::LoadBlockAt(std::int64_t position) {
     blockBytes_ = 0;
     if (!readFailed_) {
       readFailed_ = true;
+      readErrno_ = last < 0 ? errno : 0;
       readError_ = FormatText("%s\n\n!!FATAL Error!!\n\n!!FILE IO Error!!\n\n pos=%lld\n\nread() returned %d (%s).",
                               path_.c_str(), static_cast<long long>(start), static_cast<int>(last),
                               last < 0 ? std::strerror(errno) : "end of file");
@@ -133,4 +138,8 @@ std::int64_t CBufferedFile::ReadText(std::string& dest, std::int64_t n) {
   // The text ends at its first NUL, as a terminated string would.
   if (const auto zero = dest.find('\0'); zero != std::string::npos) dest.resize(zero);
   return got;
+}
+
+std::string CBufferedFile::ReadFailureReason() const {
+  return readErrno_ != 0 ? SystemReason(readErrno_) : TranslateText("$FILEENDEDEARLY");
 }

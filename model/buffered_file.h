@@ -74,6 +74,9 @@ class CBufferedFile {
   // file passes it on.
   bool ReadFailed() const { return readFailed_; }
   const std::string& ReadError() const { return readError_; }
+  // Why that read failed, as a reason within a message: the system's (an I/O error),
+  // or that the file ended before its size.
+  std::string ReadFailureReason() const;
 
  private:
   bool LoadBlockAt(std::int64_t position);
@@ -90,6 +93,7 @@ class CBufferedFile {
   int textCode_ = 0;
   bool readFailed_ = false;
   std::string readError_;
+  int readErrno_ = 0;  // the system's error number of the failed read, 0 for a short one
   std::string openError_;
   bool openFoundNothing_ = false;
   ReadProgress progress_;

@@ -114,6 +114,14 @@ class Document {
   std::vector<std::unique_ptr<CPartObj>> ObjectsWithoutLayer;
   std::vector<std::string> KeysNotWhole;
   std::vector<std::string> KeysNotInteger;
+  // Sections a project file holds once ([MAIN], [WINDOW]) that the file held again: its
+  // header and the lines of the one read and of the one passed over. A refusal of a
+  // calculation names them, since the value refused may be one the file shows twice.
+  struct SectionHeldTwice {
+    std::string section;
+    std::size_t readLine = 0, passedLine = 0;
+  };
+  std::vector<SectionHeldTwice> SectionsHeldTwice;
 
   std::string WorkFolder;  // this run's work folder; empty until made
   // Why no work folder could be made, as the user reads it; said again by every

@@ -15,10 +15,11 @@ bool OnSegment(double ax, double ay, double bx, double by, double px, double py)
          std::min(ay, by) <= py && py <= std::max(ay, by);
 }
 
-// One edge of a loop, the `index`-th of its `count` edges of some length.
+// One edge of a loop, the `index`-th of its `count` edges of some length, from the
+// loop's point `start`.
 struct Side {
   double x0, y0, x1, y1;
-  std::size_t loop, index, count;
+  std::size_t loop, index, count, start;
   double Left() const { return std::min(x0, x1); }
   double Right() const { return std::max(x0, x1); }
   double Low() const { return std::min(y0, y1); }
@@ -80,7 +81,7 @@ bool LoopsCross(const CoordinateSide& xs, const CoordinateSide& ys, LoopCrossing
     const std::size_t n = std::min(xs[l].size(), ys[l].size()), first = sides.size();
     for (std::size_t i = 0, kept = 0; i < n; ++i) {
       const std::size_t k = (i + 1) % n;
-      const Side side{xs[l][i], ys[l][i], xs[l][k], ys[l][k], l, kept, 0};
+      const Side side{xs[l][i], ys[l][i], xs[l][k], ys[l][k], l, kept, 0, i};
       if (side.x0 != side.x1 || side.y0 != side.y1) sides.push_back(side), ++kept;
     }
     // Edges are neighbours when they follow each other with no other edge between.
@@ -108,6 +109,8 @@ bool LoopsCross(const CoordinateSide& xs, const CoordinateSide& ys, LoopCrossing
     const bool leftFirst = !(s.x1 < s.x0);
     search.whereX = leftFirst ? s.x0 : s.x1;
     search.whereY = leftFirst ? s.y0 : s.y1;
+    search.loops[0] = s.loop, search.edges[0] = s.start;
+    search.loops[1] = t.loop, search.edges[1] = t.start;
     crossed = true;
     return false;
   });

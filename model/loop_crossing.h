@@ -19,6 +19,9 @@ struct LoopCrossingSearch {
   bool complete = true;  // false when the limit ended the search
   double whereX = 0;     // a point of the first crossing found: the left end of one of
   double whereY = 0;     // its edges
+  // The two edges of that crossing: the loop of each and the index of its first point.
+  std::size_t loops[2] = {0, 0};
+  std::size_t edges[2] = {0, 0};
 };
 
 // Whether two edges of the loops meet as `search` counts it. Edges of no length are

@@ -6,6 +6,7 @@
 #include "model/host.h"
 #include "model/model_state.h"
 #include "model/project_file.h"
+#include "model/property_io.h"
 
 namespace fs = std::filesystem;
 
@@ -92,12 +93,66 @@ fs::path InFolder(const fs::path& folder, const std::string& relative) {
 
 }  // namespace
 
+namespace {
+
+// Entries of a folder looked at for a name a project file altered: a folder holding more
+// is not searched to its end.
+constexpr std::size_t kMaxAlteredNameEntries = 100000;
+
+bool Exists(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
+}
+
+// The one entry of `folder` that a project file writes as `written`, or an empty path
+// when none or several are.
+fs::path EntryWrittenAs(const fs::path& folder, const std::string& written) {
+  fs::path match;
+  int matches = 0;
+  std::size_t looked = 0;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end && looked < kMaxAlteredNameEntries;
+       it.increment(error), ++looked) {
+    const std::string name = it->path().filename().string();
+    if (name != written && HeldPropertyText(name) == written) match = it->path(), ++matches;
+  }
+  return matches == 1 ? match : fs::path();
+}
+
+}  // namespace
+
+std::string FileOfSavedName(const std::string& path) {
+  if (path.empty() || Exists(path)) return path;
+  std::error_code error;
+  const fs::path whole = fs::absolute(path, error);
+  if (error) return path;
+  fs::path found;
+  for (const fs::path& part : whole) {
+    const fs::path next = found / part;
+    if (found.empty() || part == "." || part == ".." || Exists(next)) {
+      found = next;
+      continue;
+    }
+    const fs::path entry = EntryWrittenAs(found, part.string());
+    if (entry.empty()) return path;
+    found = entry;
+  }
+  return found.string();
+}
+
+std::string SavedPathIn(const std::string& folder, const std::string& written) {
+  return IsRelativeProjectPath(written) ? InFolder(folder, written).string() : written;
+}
+
 std::string ResolveProjectFile(const std::string& written, const YesNoQuestion& ask) {
   if (written.empty()) return written;
   const fs::path project = GetModelState().CurrentProjectPath;
-  std::string path = IsRelativeProjectPath(written) ? InFolder(project.parent_path(), written).string() : written;
+  std::string path = SavedPathIn(project.parent_path().string(), written);
   std::error_code error;
   if (fs::exists(path, error)) return path;
+  // A name the project file could not keep as it was (a character it lacks written as
+  // '?') names the file it was saved for.
+  if (const std::string saved = FileOfSavedName(path); saved != path && fs::exists(saved, error)) return saved;
   const std::string looked = path;
   ResolveMovedFile(path, ask);
   return path.empty() ? looked : path;
@@ -106,9 +161,11 @@ std::string ResolveProjectFile(const std::string& written, const YesNoQuestion& 
 std::string ProjectPathText(const std::string& written, const std::string& resolved, const std::string& folder) {
   if (written.empty()) return resolved;
   if (folder.empty() || resolved.empty() || written == resolved) return written;
+  if (!IsRelativeProjectPath(written)) return resolved;
   std::error_code error;
-  if (IsRelativeProjectPath(written) && InFolder(folder, written) == fs::absolute(resolved, error).lexically_normal()) {
-    return written;
-  }
+  const fs::path in = InFolder(folder, written);
+  if (in == fs::absolute(resolved, error).lexically_normal()) return written;
+  // A name the file could not keep as it was, read back as the file it was saved for.
+  if (fs::equivalent(FileOfSavedName(in.string()), resolved, error)) return written;
   return resolved;
 }

@@ -5,6 +5,7 @@
 #include "model/file_names.h"
 #include "model/layer.h"
 #include "model/model_state.h"
+#include "model/project_file.h"
 #include "model/property_io.h"
 
 namespace {
@@ -45,7 +46,8 @@ void CPartObj_HaisenPhoto::ReadWriteProperty(PropertyIo& io) {
   name = SafeFileStem(FileNameOfPath(name));
   if (name == ImageName) return;
   const std::filesystem::path project(GetModelState().CurrentProjectPath);
-  LoadImage((project.parent_path() / name).string());
+  // A name the file could not keep as it was names the image saved beside it.
+  LoadImage(FileOfSavedName((project.parent_path() / name).string()));
 }
 
 void CPartObj_HaisenPhoto::LoadImage(const std::string& path) {
@@ -53,13 +55,21 @@ void CPartObj_HaisenPhoto::LoadImage(const std::string& path) {
   ImageName = FileNameOfPath(path);
   Pixels.clear();
   ImageWidth = ImageHeight = 0;
+  ImageRefusal.clear();
   PixelsChanged = true;
   if (!Loader()) return;
   std::vector<unsigned char> rgba;
   int width = 0, height = 0;
-  if (Loader()(path, rgba, width, height)) {
+  if (Loader()(path, rgba, width, height, ImageRefusal)) {
     Pixels = std::move(rgba);
     ImageWidth = width;
     ImageHeight = height;
+    ImageRefusal.clear();
   }
+}
+
+void TellImageRefusal(const CPartObj& object, Messages& messages) {
+  if (!object.HasTag(tags::kPicture)) return;
+  const auto& picture = static_cast<const CPartObj_HaisenPhoto&>(object);
+  if (!picture.ImageRefusal.empty()) messages.Warning(picture.ImageRefusal, picture.ImagePath);
 }

@@ -7,6 +7,7 @@
 #include "model/document.h"
 #include "model/board_frame_triangles.h"
 #include "model/layer.h"
+#include "model/loop_lobes.h"
 #include "model/loop_nesting.h"
 #include "model/loop_keys.h"
 #include "model/polygon_boolean.h"
@@ -29,6 +30,23 @@ void AllVertices(const PolygonSet& loops, std::vector<double>& x, std::vector<do
     x.insert(x.end(), loops.x[i].begin(), loops.x[i].begin() + n);
     y.insert(y.end(), loops.y[i].begin(), loops.y[i].begin() + n);
   }
+}
+
+// The loops with each that crosses itself cut into its lobes; empty when none does.
+PolygonSet LobesOfCrossingLoops(const PolygonSet& loops) {
+  PolygonSet lobes;
+  bool crossed = false;
+  for (std::size_t i = 0; i < loops.LoopCount(); ++i) {
+    double px = 0, py = 0;
+    if (!LoopCrossingPoint(loops.x[i], loops.y[i], px, py)) {
+      lobes.AddLoop(loops.x[i], loops.y[i]);
+      continue;
+    }
+    crossed = true;
+    const PolygonSet cut = LoopLobes(loops.x[i], loops.y[i]);
+    for (std::size_t k = 0; k < cut.LoopCount(); ++k) lobes.AddLoop(cut.x[k], cut.y[k]);
+  }
+  return crossed ? lobes : PolygonSet();
 }
 
 std::vector<int> NodeRange(std::size_t first, std::size_t count) {
@@ -73,7 +91,7 @@ void CPartObj_Pol::BuildCellRects(const Document& doc) {
   // Loops whose vertices lie on one line enclose nothing: they take no cell, though the
   // raster would mark the cells their line crosses.
   bool area = IsBoardOutline();
-  for (std::size_t i = 0; i < Loops.LoopCount() && !area; ++i) area = PolygonDoubleArea(Loops.x[i], Loops.y[i]) != 0;
+  for (std::size_t i = 0; i < Loops.LoopCount() && !area; ++i) area = LoopEnclosesArea(Loops.x[i], Loops.y[i]);
   if (!area) return;
   std::vector<int> mask;
   RasterisePolygonSet(DisplayTriangles, doc.MeshX, doc.MeshY, mask);
@@ -147,11 +165,15 @@ void CPartObj_Pol::BuildDisplayTriangles(const Document* doc) {
   }
   DisplayTriangles.Clear();
   if (Loops.Empty()) return;
+  // A loop drawn across itself is filled as the lobes between its crossings, each a
+  // loop of its own; the loops themselves stay as drawn.
+  const PolygonSet lobes = LobesOfCrossingLoops(Loops);
+  const PolygonSet& filled = lobes.Empty() ? Loops : lobes;
   std::vector<double> x, y;
-  AllVertices(Loops, x, y);
+  AllVertices(filled, x, y);
   DisplayTriangles.SetNodes(static_cast<int>(x.size()), x.data(), y.data());
-  if (HasIslands()) {
-    TriangulateByNesting();
+  if (!lobes.Empty() || HasIslands()) {
+    TriangulateByNesting(filled);
     return;
   }
   std::size_t first = 0;
@@ -171,27 +193,27 @@ bool CPartObj_Pol::HasIslands() const {
   return false;
 }
 
-void CPartObj_Pol::TriangulateByNesting() {
+void CPartObj_Pol::TriangulateByNesting(const PolygonSet& loops) {
   // Loops at an even depth are material with the loops directly inside them as
   // holes; copper in a hole of other copper is filled as copper again.
-  const std::vector<LoopNesting> nesting = NestLoops(Loops.x, Loops.y);
-  const std::size_t loops = Loops.LoopCount();
-  std::vector<std::vector<int>> nodes(loops);
-  for (std::size_t i = 0, next = 0; i < loops; ++i) {
-    nodes[i] = NodeRange(next, std::min(Loops.x[i].size(), Loops.y[i].size()));
+  const std::vector<LoopNesting> nesting = NestLoops(loops.x, loops.y);
+  const std::size_t count = loops.LoopCount();
+  std::vector<std::vector<int>> nodes(count);
+  for (std::size_t i = 0, next = 0; i < count; ++i) {
+    nodes[i] = NodeRange(next, std::min(loops.x[i].size(), loops.y[i].size()));
     next += nodes[i].size();
   }
-  std::vector<std::vector<std::vector<int>>> within(loops);
-  for (std::size_t i = 0; i < loops; ++i) {
+  std::vector<std::vector<std::vector<int>>> within(count);
+  for (std::size_t i = 0; i < count; ++i) {
     if (nesting[i].parent < 0 || nodes[i].empty()) continue;
     std::vector<int> loop = nodes[i];
-    if (PolygonOrientation(Loops.x[i], Loops.y[i]) == kOrientationOutline) std::reverse(loop.begin(), loop.end());
+    if (PolygonOrientation(loops.x[i], loops.y[i]) == kOrientationOutline) std::reverse(loop.begin(), loop.end());
     within[nesting[i].parent].push_back(std::move(loop));
   }
-  for (std::size_t i = 0; i < loops; ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     if (nesting[i].depth % 2 != 0 || nodes[i].empty()) continue;
     std::vector<int> outer = nodes[i];
-    if (PolygonOrientation(Loops.x[i], Loops.y[i]) != kOrientationOutline) std::reverse(outer.begin(), outer.end());
+    if (PolygonOrientation(loops.x[i], loops.y[i]) != kOrientationOutline) std::reverse(outer.begin(), outer.end());
     DisplayTriangles.AppendPolygon(outer, within[i]);
   }
 }

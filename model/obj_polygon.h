@@ -55,8 +55,9 @@ class CPartObj_Pol : public CPartObj {
   void FixLoopOrientation();
   // Whether a loop after the first is an outline: copper inside a hole of the first.
   bool HasIslands() const;
-  // Fills every loop at an even nesting depth less the loops directly inside it.
-  void TriangulateByNesting();
+  // Fills every loop of `loops` (whose points are the triangulation's nodes, in order)
+  // at an even nesting depth less the loops directly inside it.
+  void TriangulateByNesting(const PolygonSet& loops);
   // PositionX, PositionY to the smallest vertex coordinates.
   void SetPositionToLoopCorner();
   // That, and PositionZ to the top of the layer's wiring.

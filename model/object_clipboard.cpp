@@ -8,6 +8,7 @@
 #include "model/document.h"
 #include "model/file_names.h"
 #include "model/host.h"
+#include "model/obj_picture.h"
 #include "model/project_file.h"
 #include "model/property_io.h"
 #include "model/text_file.h"
@@ -103,6 +104,7 @@ PasteResult PasteObjects(Document& doc, const std::string& text, double tx, doub
     result.messages.Error(FillPlaceholders(TranslateText("$PASTETOOLARGE"), {read.overLimit}));
     return result;
   }
+  for (const auto& object : read.objects) TellImageRefusal(*object, result.messages);
   std::vector<bool> applied(read.objects.size(), false);
   std::vector<CPartObj*> selection;
   for (auto& layer : doc.Layers) {

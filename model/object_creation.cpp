@@ -45,10 +45,11 @@ CObjLayer* CurrentLayerOrRefusal(Document& doc, Messages& messages) {
   return layer;
 }
 
-// The top of the stack seen from below: where cut-outs through the whole board start.
+// The board's underside, the bottom of the last layer's copper: where cut-outs through
+// the whole board start, so that they cut that copper too.
 double BoardCutBase(const Document& doc) {
   const CObjLayer& last = *doc.Layers.back();
-  return last.PositionZmax + last.WidthHaisenZ;
+  return last.PositionZmax - last.WidthHaisenZ;
 }
 
 // Copper colour and material of a wiring area or coverage polygon of ratio r.
@@ -337,8 +338,9 @@ Created<CPartObj_HaisenPhoto> CreatePhotoObject(Document& doc, const std::string
   if (photo->ImageWidth <= 0 || photo->ImageHeight <= 0) {
     // A picture of no size cannot be fitted into the board (its box would not be a
     // number).
+    const std::string refusal = photo->ImageRefusal;
     layer->DetachObject(layer->GetObjectCount() - 1);
-    said.Error(FillPlaceholders(TranslateText("$CANNOTREAD"), {path}), path);
+    said.Error(refusal.empty() ? FillPlaceholders(TranslateText("$CANNOTREAD"), {path}) : refusal, path);
     return Refused<CPartObj_HaisenPhoto>(EditStatus::Unreadable, std::move(said));
   }
   const std::string name = TranslateText("$PHOTO");

@@ -1,5 +1,7 @@
 #include "model/picture_file.h"
 
+#include <algorithm>
+
 #include "model/host.h"
 #include "model/user_file.h"
 
@@ -17,26 +19,70 @@ std::int64_t LittleEndian(std::string_view b, std::size_t at, int n) {
   return v;
 }
 
-PictureSize Known(std::int64_t width, std::int64_t height) { return {true, width, height}; }
+PictureSize Known(PictureFormat format, std::int64_t width, std::int64_t height) {
+  PictureSize size;
+  size.known = true;
+  size.format = format;
+  size.width = width;
+  size.height = height;
+  return size;
+}
 
 PictureSize Png(std::string_view b) {
   if (b.size() < 24 || b.substr(12, 4) != "IHDR") return {};
-  return Known(BigEndian(b, 16, 4), BigEndian(b, 20, 4));
+  return Known(PictureFormat::Png, BigEndian(b, 16, 4), BigEndian(b, 20, 4));
 }
 
 PictureSize Bmp(std::string_view b) {
   if (b.size() < 26) return {};
-  if (LittleEndian(b, 14, 4) == 12) return Known(LittleEndian(b, 18, 2), LittleEndian(b, 20, 2));
+  if (LittleEndian(b, 14, 4) == 12) return Known(PictureFormat::Bmp, LittleEndian(b, 18, 2), LittleEndian(b, 20, 2));
   // Signed 32-bit fields; a negative height is a picture stored top row first.
   const auto width = static_cast<std::int32_t>(LittleEndian(b, 18, 4));
   const auto height = static_cast<std::int32_t>(LittleEndian(b, 22, 4));
-  return Known(width < 0 ? -static_cast<std::int64_t>(width) : width,
+  return Known(PictureFormat::Bmp, width < 0 ? -static_cast<std::int64_t>(width) : width,
                height < 0 ? -static_cast<std::int64_t>(height) : height);
 }
 
+// The bytes after a colour table flag in `packed` (the table of 2^(n+1) entries).
+std::size_t ColourTableBytes(unsigned char packed) {
+  return (packed & 0x80) ? 3 * (std::size_t{2} << (packed & 7)) : 0;
+}
+
+// Skips a run of data sub-blocks (each a length byte and its bytes, the run ended by a
+// length of 0); false when the bytes end first.
+bool SkipSubBlocks(std::string_view b, std::size_t& at) {
+  while (at < b.size()) {
+    const auto length = static_cast<unsigned char>(b[at++]);
+    if (length == 0) return true;
+    at += length;
+  }
+  return false;
+}
+
+// A GIF file: its screen, then extensions and frames, each frame an image descriptor
+// (its own position and size), an optional colour table and its compressed data. The
+// decoder makes each frame as large as its descriptor says, which the screen's size
+// does not bound: the first frame is measured (beside the screen) and found whole.
 PictureSize Gif(std::string_view b) {
-  if (b.size() < 10) return {};
-  return Known(LittleEndian(b, 6, 2), LittleEndian(b, 8, 2));
+  if (b.size() < 13) return {};
+  const std::int64_t screenWidth = LittleEndian(b, 6, 2), screenHeight = LittleEndian(b, 8, 2);
+  std::size_t at = 13 + ColourTableBytes(static_cast<unsigned char>(b[10]));
+  while (at < b.size()) {
+    const auto introducer = static_cast<unsigned char>(b[at]);
+    if (introducer == 0x21) {  // an extension: its label, then its sub-blocks
+      at += 2;
+      if (!SkipSubBlocks(b, at)) return {};
+      continue;
+    }
+    if (introducer != 0x2C || at + 10 > b.size()) return {};  // the trailer, or no frame
+    PictureSize size = Known(PictureFormat::Gif, std::max(screenWidth, LittleEndian(b, at + 5, 2)),
+                             std::max(screenHeight, LittleEndian(b, at + 7, 2)));
+    at += 10 + ColourTableBytes(static_cast<unsigned char>(b[at + 9])) + 1;  // and the code size
+    if (!SkipSubBlocks(b, at)) return {};
+    size.firstFrameEnd = at;
+    return size;
+  }
+  return {};
 }
 
 // The first start-of-frame segment of a JPEG file holds its dimensions.
@@ -56,7 +102,7 @@ PictureSize Jpeg(std::string_view b) {
     const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) {
       if (at + 9 > b.size()) return {};
-      return Known(BigEndian(b, at + 7, 2), BigEndian(b, at + 5, 2));
+      return Known(PictureFormat::Jpeg, BigEndian(b, at + 7, 2), BigEndian(b, at + 5, 2));
     }
     if (marker == 0xD9 || marker == 0xDA) return {};  // the image data begins with no frame header
     at += 2 + static_cast<std::size_t>(BigEndian(b, at + 2, 2));
@@ -74,7 +120,7 @@ PictureSize ProbePictureSize(std::string_view b) {
   return {};
 }
 
-bool ReadPictureFile(const std::string& path, std::string& bytes, std::string& refusal) {
+bool ReadPictureFile(const std::string& path, std::string& bytes, std::string& refusal, PictureFormat* format) {
   UserFile file(path, kMaxPictureFileBytes);
   if (!file.ReadAll(bytes)) {
     refusal = FillPlaceholders(TranslateText("$PICTURENOTREAD"), {path, file.Why()});
@@ -93,5 +139,10 @@ bool ReadPictureFile(const std::string& path, std::string& bytes, std::string& r
     bytes.clear();
     return false;
   }
+  if (size.format == PictureFormat::Gif) {
+    bytes.resize(size.firstFrameEnd);
+    bytes += '\x3B';  // the trailer, after the one frame the decoder is to take
+  }
+  if (format) *format = size.format;
   return true;
 }

@@ -35,6 +35,9 @@ struct ProjectSections {
   std::vector<NoNumber> intsWithoutNumber;
   // Integer keys whose number is no whole number of the 32-bit range ("1e+300", "3.5").
   std::vector<NoNumber> intsNotInteger;
+  // Sections a project holds once ([MAIN], [WINDOW]) that the text holds again: the
+  // first is read, each later one passed over; its header and the lines of both.
+  std::vector<Document::SectionHeldTwice> heldTwice;
   // What the last text read lacks of what it declares about itself.
   ProjectCheck check;
   // A bound of read_limits.h the text passed ("" when none): reading stopped there,
@@ -98,6 +101,14 @@ void ResolveMovedFile(std::string& path, const YesNoQuestion& ask = {});
 // project, an absolute one itself; when nothing is there, ResolveMovedFile looks for
 // it. Returns the path to read, the place looked at first when nothing was found.
 std::string ResolveProjectFile(const std::string& written, const YesNoQuestion& ask = {});
+// The file a path read from a project file names: the path itself when something is
+// there; else, when parts of it name nothing, the path in which each such part is the
+// one entry of its folder that a project file writes as that part (a name holding a
+// character CP932 lacks is written with '?' for it); else the path itself.
+std::string FileOfSavedName(const std::string& path);
+// The path a name written into a project file in `folder` means: a relative name (also
+// one written with '\\' on Windows) in that folder, an absolute one itself.
+std::string SavedPathIn(const std::string& folder, const std::string& written);
 // The text a project written into `folder` keeps for a file it names: `written` (the
 // text the project was read with) while it is relative and still names `resolved`
 // from that folder, so that a project saved where it was read keeps its bytes;

@@ -10,6 +10,7 @@
 #include "model/model_state.h"
 #include "model/number_format.h"
 #include "model/obj_component.h"
+#include "model/obj_picture.h"
 #include "model/obj_polygon.h"
 #include "model/obj_wiring_area.h"
 #include "model/project_check.h"
@@ -67,18 +68,31 @@ void LoadArtworkFiles(Document& doc, LayerArtwork& artwork, const std::string& p
     refused = look.Why();
     missing = look.Missing();
   }
+  Messages said;  // what the reader says of the file
   if (refused.empty()) {
     artwork.CheckPlacementOnLoad = false;  // once all artwork is in (CheckArtworkPlacement)
-    if (artwork.Type == 0) artwork.LoadGerber(doc, source, messages, progress);
-    else artwork.LoadDrill(doc, source, messages, progress);
+    if (artwork.Type == 0) artwork.LoadGerber(doc, source, said, progress);
+    else artwork.LoadDrill(doc, source, said, progress);
     artwork.CheckPlacementOnLoad = true;
     if (progress.Stopped()) return;  // the whole load is dropped
   }
   artwork.Missing = !artwork.HasData();
-  if (!artwork.Missing) return;
+  if (!artwork.Missing) {
+    messages.Append(said);
+    return;
+  }
   artwork.OrgPath = source;
   if (refused.empty()) {
-    logged.Note(FillPlaceholders(TranslateText("$ARTWORKUNREADABLE"), {source, place}), source);
+    // The reader's first error about the file is why it was not loaded: said once, with
+    // what follows from it.
+    std::string why;
+    for (const Message& m : said) {
+      if (why.empty() && m.kind == MessageKind::Error && m.where == source) why = m.text;
+      else messages.Add(m.kind, m.text, m.where);
+    }
+    logged.Note(why.empty() ? FillPlaceholders(TranslateText("$ARTWORKUNREADABLE"), {source, place})
+                            : FillPlaceholders(TranslateText("$ARTWORKNOTLOADED"), {source, place, why}),
+                source);
   } else if (missing) {
     logged.Note(FillPlaceholders(TranslateText("$ARTWORKMISSINGLOAD"), {source, place}), source);
   } else {
@@ -238,6 +252,7 @@ struct ProjectBefore {
   std::vector<std::unique_ptr<CPartObj>> objectsWithoutLayer;
   std::vector<std::string> keysNotWhole;
   std::vector<std::string> keysNotInteger;
+  std::vector<Document::SectionHeldTwice> sectionsHeldTwice;
 };
 
 void GiveBack(Document& doc, ProjectBefore before) {
@@ -250,6 +265,7 @@ void GiveBack(Document& doc, ProjectBefore before) {
   doc.ObjectsWithoutLayer = std::move(before.objectsWithoutLayer);
   doc.KeysNotWhole = std::move(before.keysNotWhole);
   doc.KeysNotInteger = std::move(before.keysNotInteger);
+  doc.SectionsHeldTwice = std::move(before.sectionsHeldTwice);
 }
 
 }  // namespace
@@ -308,7 +324,8 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
                        std::move(doc.BoardArtworks),
                        std::move(doc.ObjectsWithoutLayer),
                        std::move(doc.KeysNotWhole),
-                       std::move(doc.KeysNotInteger)};
+                       std::move(doc.KeysNotInteger),
+                       std::move(doc.SectionsHeldTwice)};
   Messages told;
   TellDamage(path, read, told);
   if (doc.Settings.AnimeCur == 0) doc.Settings.AnimeCur = -1;
@@ -343,11 +360,20 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
                                    std::to_string(std::numeric_limits<int>::max())}),
                  path);
   }
+  doc.SectionsHeldTwice = read.heldTwice;
+  for (const Document::SectionHeldTwice& twice : read.heldTwice) {
+    const std::string kept = std::to_string(twice.readLine), passed = std::to_string(twice.passedLine);
+    told.Warning(FillPlaceholders(TranslateText("$SECTIONTWICE"), {twice.section, kept, passed, kept, passed}), path);
+  }
   const int orphans = AttachToLayers(doc, read, told, ask, progress);
   if (progress.Stopped()) {
     GiveBack(doc, std::move(before));
     return false;
   }
+  // Pictures whose images could not be loaded: many naming one image say it once.
+  for (const auto& layer : doc.Layers)
+    for (const auto& object : layer->Objects) TellImageRefusal(*object, told);
+  for (const auto& object : doc.ObjectsWithoutLayer) TellImageRefusal(*object, told);
   messages.Append(told);
   if (orphans > 0) messages.Warning(OrphansText(orphans), path);
   for (auto& layer : doc.Layers) {

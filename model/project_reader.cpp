@@ -24,7 +24,7 @@ class SectionTarget {
  public:
   SectionTarget(Document& doc, ProjectSections& out, ProjectReadMode mode) : doc_(doc), out_(out), mode_(mode) {}
 
-  void Begin(const std::string& line) {
+  void Begin(const std::string& line, std::size_t lineNumber) {
     Finish();
     wholeness_.Describe(Description());
     // "[NAME]"; a line without its closing bracket names nothing known.
@@ -33,9 +33,9 @@ class SectionTarget {
     wholeness_.Begin(name, "[" + name + "]");
     kind_ = Kind::LastObject;
     if (name == "MAIN") {
-      kind_ = mode_ == ProjectReadMode::Project ? Kind::Main : Kind::None;
+      kind_ = mode_ == ProjectReadMode::Project && FirstOfItsName(mainLine_, lineNumber) ? Kind::Main : Kind::None;
     } else if (name == "WINDOW") {
-      kind_ = mode_ == ProjectReadMode::Project ? Kind::Window : Kind::None;
+      kind_ = mode_ == ProjectReadMode::Project && FirstOfItsName(windowLine_, lineNumber) ? Kind::Window : Kind::None;
     } else if (name == "LAYER") {
       out_.layers.push_back(std::make_unique<CObjLayer>());
       kind_ = Kind::Layer;
@@ -91,6 +91,17 @@ class SectionTarget {
  private:
   enum class Kind { None, Main, Window, Layer, Artwork, Object, LastObject };
 
+  // Whether the section a file holds once begins here for the first time: a later one
+  // is passed over whole (its keys would otherwise mix with the first's), and noted.
+  bool FirstOfItsName(std::size_t& firstLine, std::size_t lineNumber) {
+    if (firstLine == 0) {
+      firstLine = lineNumber;
+      return true;
+    }
+    out_.heldTwice.push_back({"[" + name_ + "]", firstLine, lineNumber});
+    return false;
+  }
+
   // The current section as a message names it: its header and what it is called.
   std::string Description() const {
     const std::string header = "[" + name_ + "]";
@@ -110,18 +121,19 @@ class SectionTarget {
   SectionWholeness wholeness_;
   CPartObj* lastObject_ = nullptr;
   bool inObjectSection_ = false;
+  std::size_t mainLine_ = 0, windowLine_ = 0;  // where each began first; 0 before
 };
 
 // Reads one line; counts it as a section or a key line.
-void ReadLine(std::string_view piece, bool& inSection, SectionTarget& target, ProjectChecker& checker,
-              ProjectSections& out) {
+void ReadLine(std::string_view piece, std::size_t lineNumber, bool& inSection, SectionTarget& target,
+              ProjectChecker& checker, ProjectSections& out) {
   const ProjectLine line = SplitProjectLine(piece);
   if (line.key.empty()) return;
   checker.Line(line);
   if (line.key[0] == '[') {
     inSection = true;
     ++out.sectionsRead;
-    target.Begin(line.key);
+    target.Begin(line.key, lineNumber);
   } else if (inSection) {
     ++out.keyLinesRead;
     target.Assign(line);
@@ -153,6 +165,7 @@ void ReadProjectText(const std::string& text, Document& doc, ProjectSections& ou
     return;
   }
   std::size_t start = 0, lines = 0;
+  std::size_t lineNumber = 1;  // of the text, counting a line cut into pieces once
   while (start < text.size()) {
     if (++lines % kLinesPerReport == 0 &&
         !progress.Report(ImportStep::Reading, static_cast<double>(start) / static_cast<double>(text.size())))
@@ -163,7 +176,8 @@ void ReadProjectText(const std::string& text, Document& doc, ProjectSections& ou
       if (StartsCharacter(text[end]) && ++chars > kMaxLineChars) break;
       if (EndsLine(text, end++)) break;
     }
-    ReadLine(std::string_view(text).substr(start, end - start), inSection, target, checker, out);
+    ReadLine(std::string_view(text).substr(start, end - start), lineNumber, inSection, target, checker, out);
+    if (EndsLine(text, end - 1)) ++lineNumber;
     start = end;
     if (out.sectionsRead > kMaxProjectSections) {
       out.overLimit = FillPlaceholders(TranslateText("$PROJECTTOOMANYSECTIONS"), {std::to_string(kMaxProjectSections)});

@@ -6,6 +6,7 @@
 #include "model/atomic_file.h"
 #include "model/file_names.h"
 #include "model/host.h"
+#include "model/kept_names.h"
 #include "model/obj_picture.h"
 #include "model/project_check.h"
 #include "model/project_file.h"
@@ -55,11 +56,13 @@ void ComposeProjectText(Document& doc, const std::string& folder, std::string& t
   text.reserve(std::max(8192 + 2048 * objects, last + last / 16));
   text += std::string(kProjectEndKey) + " = " + kProjectEndLine + "\n";
   PropertyIo io = PropertyIo::Writer(text, folder);
-  // One warning for each text the file cannot keep as it is; the model then holds
-  // what the file holds, so the next save says nothing.
-  const auto warn = [&io](const std::string& subject) {
+  // One warning for each text the file cannot keep as it is, those alike about many
+  // objects joined into one line; the model then holds what the file holds, so the next
+  // save says nothing.
+  Messages altered;
+  const auto warn = [&io, &altered](const std::string& subject) {
     for (const AlteredString& a : io.TakeAlteredStrings()) {
-      LogMessage(FillPlaceholders(TranslateText("$ALTEREDSTRING"), {subject, a.key, a.before, a.after}));
+      altered.Note(FillPlaceholders(TranslateText("$ALTEREDSTRING"), {subject, a.key, a.before, a.after}), subject);
     }
   };
   doc.Settings.ReadWriteProperty(io);
@@ -97,6 +100,7 @@ void ComposeProjectText(Document& doc, const std::string& folder, std::string& t
   }
   // Objects on a layer the board lacks stay in the file, on the layer they name.
   for (auto& object : doc.ObjectsWithoutLayer) writeObject(*object);
+  for (const Message& line : altered) LogMessage(line.text);
   text += '\n';
   text += kProjectEndLine;
   text += '\n';
@@ -200,13 +204,30 @@ bool WriteProjectBytes(Document& doc, const std::string& path, const std::string
 
 }  // namespace
 
+namespace {
+
+// A project that would name an artwork file by a name leading elsewhere is not written:
+// opened again, it would lose that copper.
+bool NamesKept(const Document& doc, const std::string& path, Messages& messages) {
+  std::error_code error;
+  const std::string folder = fs::absolute(path, error).parent_path().string();
+  const std::string why = ArtworkNameNotKept(doc, folder, path);
+  if (why.empty()) return true;
+  messages.Error(why, path);
+  return false;
+}
+
+}  // namespace
+
 bool WriteProjectFile(Document& doc, const std::string& path, const std::string& bytes, Messages& messages) {
   LogMessage("*Start Save Kalvo", 2);
+  if (!NamesKept(doc, path, messages)) return false;
   return WriteProjectBytes(doc, path, bytes, messages);
 }
 
 bool SaveProject(Document& doc, const std::string& path, Messages& messages, const ImportProgress& progress) {
   LogMessage("*Start Save Kalvo", 2);
+  if (!NamesKept(doc, path, messages)) return false;
   progress.Report(ImportStep::Saving, 0);
   const bool saved = WriteProjectBytes(doc, path, ProjectFileBytes(doc, path, progress), messages, progress);
   progress.Report(ImportStep::Saving, 1);

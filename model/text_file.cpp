@@ -8,6 +8,7 @@
 #include "model/atomic_file.h"
 #include "model/host.h"
 #include "model/number_format.h"
+#include "model/system_reason.h"
 #include "model/text_codec.h"
 #include "model/user_file.h"
 
@@ -46,7 +47,7 @@ std::string CannotWriteText(const std::string& path, int error) {
   if (error == ENOSPC || error == EDQUOT)
     return FillPlaceholders(TranslateText("$CANNOTWRITENOSPACE"), {path, TranslateText("$NOSPACELEFT")});
   if (error == 0) return FillPlaceholders(TranslateText("$CANNOTWRITE"), {path});
-  return FillPlaceholders(TranslateText("$CANNOTWRITEBECAUSE"), {path, std::strerror(error)});
+  return FillPlaceholders(TranslateText("$CANNOTWRITEBECAUSE"), {path, SystemReason(error)});
 }
 
 std::string EncodeWideText(int code, std::string_view text) {

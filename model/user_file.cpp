@@ -4,14 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <ext/stdio_filebuf.h>
-
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include "model/host.h"
 #include "model/number_format.h"
+#include "model/system_reason.h"
 
 namespace {
 
@@ -37,6 +36,47 @@ std::string SizeText(std::uint64_t bytes) {
   return FillPlaceholders(TranslateText("$SIZEMB"), {FormatText("%.*f", megabytes < 10 ? 1 : 0, megabytes)});
 }
 
+// Reads a descriptor for a stream, keeping the reason a read failed: a stream takes a
+// failed read for the end of the file, and its reader would judge the bytes it got.
+class DescriptorBuffer : public std::streambuf {
+ public:
+  explicit DescriptorBuffer(int fd) : fd_(fd) {}
+  ~DescriptorBuffer() override { ::close(fd_); }
+  int Error() const { return error_; }
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    ssize_t n = 0;
+    do n = ::read(fd_, buffer_, sizeof buffer_);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) error_ = errno;
+    if (n <= 0) {
+      setg(buffer_, buffer_, buffer_);
+      return traits_type::eof();
+    }
+    setg(buffer_, buffer_, buffer_ + n);
+    return traits_type::to_int_type(*gptr());
+  }
+  pos_type seekoff(off_type offset, std::ios_base::seekdir dir, std::ios_base::openmode which) override {
+    if (!(which & std::ios_base::in)) return pos_type(off_type(-1));
+    // The descriptor stands after the bytes buffered and not yet taken.
+    if (dir == std::ios_base::cur) offset -= egptr() - gptr();
+    const int whence = dir == std::ios_base::beg ? SEEK_SET : dir == std::ios_base::cur ? SEEK_CUR : SEEK_END;
+    const off_t at = ::lseek(fd_, offset, whence);
+    setg(buffer_, buffer_, buffer_);
+    return at < 0 ? pos_type(off_type(-1)) : pos_type(at);
+  }
+  pos_type seekpos(pos_type at, std::ios_base::openmode which) override {
+    return seekoff(off_type(at), std::ios_base::beg, which);
+  }
+
+ private:
+  int fd_;
+  int error_ = 0;
+  char buffer_[1 << 16];
+};
+
 }  // namespace
 
 std::string FileTooLargeText(std::uint64_t size, std::uint64_t maxBytes) {
@@ -54,7 +94,7 @@ UserFile::UserFile(const std::filesystem::path& path, std::uint64_t maxBytes) : 
   if (::stat(path.c_str(), &before) != 0) {
     const int error = errno;
     missing_ = error == ENOENT || error == ENOTDIR;
-    Refuse(error, error == ELOOP ? TranslateText("$FILELINKLOOP") : std::strerror(error));
+    Refuse(error, SystemReason(error));
     return;
   }
   int error = 0;
@@ -68,7 +108,7 @@ UserFile::UserFile(const std::filesystem::path& path, std::uint64_t maxBytes) : 
   if (fd < 0) {
     error = errno;
     missing_ = error == ENOENT || error == ENOTDIR;
-    Refuse(error, error == ELOOP ? TranslateText("$FILELINKLOOP") : std::strerror(error));
+    Refuse(error, SystemReason(error));
     return;
   }
   struct stat st {};
@@ -115,7 +155,7 @@ bool UserFile::ReadAll(std::string& bytes) {
     const ssize_t n = ::read(fd_, piece, sizeof piece);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      Refuse(errno, std::strerror(errno));
+      Refuse(errno, SystemReason(errno));
       return false;
     }
     if (n == 0) return true;
@@ -140,7 +180,7 @@ int UserFile::TakeDescriptor() { return std::exchange(fd_, -1); }
 UserFileStream::UserFileStream(const std::filesystem::path& path, std::uint64_t maxBytes)
     : std::istream(nullptr), file_(path, maxBytes) {
   if (file_.IsOpen()) {
-    buffer_ = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(file_.TakeDescriptor(), std::ios::in | std::ios::binary);
+    buffer_ = std::make_unique<DescriptorBuffer>(file_.TakeDescriptor());
     rdbuf(buffer_.get());
   } else {
     setstate(std::ios::failbit);
@@ -148,3 +188,15 @@ UserFileStream::UserFileStream(const std::filesystem::path& path, std::uint64_t 
 }
 
 UserFileStream::~UserFileStream() { rdbuf(nullptr); }
+
+const std::string& UserFileStream::Why() const {
+  if (file_.Why().empty() && buffer_) {
+    if (const int error = static_cast<const DescriptorBuffer&>(*buffer_).Error()) readWhy_ = SystemReason(error);
+  }
+  return file_.Why().empty() ? readWhy_ : file_.Why();
+}
+
+std::string StreamReadFailure(const std::istream& in) {
+  const auto* file = dynamic_cast<const UserFileStream*>(&in);
+  return file && file->IsOpen() ? file->Why() : std::string();
+}

@@ -65,12 +65,19 @@ class UserFileStream : public std::istream {
   ~UserFileStream() override;
   bool IsOpen() const { return buffer_ != nullptr; }
   bool Missing() const { return file_.Missing(); }
-  const std::string& Why() const { return file_.Why(); }
+  // Why the file was refused, or why a read of it failed ("" while all is well): a
+  // reader that met the end early asks this before judging the bytes it got.
+  const std::string& Why() const;
 
  private:
   UserFile file_;
   std::unique_ptr<std::streambuf> buffer_;
+  mutable std::string readWhy_;
 };
+
+// Why a read of `in` failed, when it is a UserFileStream whose read failed; "" for any
+// other stream, and while all is well.
+std::string StreamReadFailure(const std::istream& in);
 
 // "%s was not read: %s." for a refusal the reader has no message of its own for.
 std::string UserFileNotRead(const std::string& path, const std::string& why);

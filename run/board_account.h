@@ -9,8 +9,10 @@
 //   2. Before the passes, notes (BoardNotes below): components and sinks beside the
 //      board, and what objects say of each other (board_consistency.h).
 //   3. With each pass's solver input, the ledger (calculation_ledger.h, written by
-//      WriteSolverInput): every object's cells, heat, rate and contacts as they reached
-//      the solver, and a difference for each object that did not reach it as drawn.
+//      WriteSolverInput): every object's cells, heat, rate and contacts as the input
+//      gives them, and a difference for each object that does not reach it as drawn;
+//      once the solver has read the input, what it read of each object
+//      (ledger_read_back.h). A difference no check tells stops the run.
 //   4. After each pass, results that are no temperature stop the run
 //      (UncalculableResult); after the last, results no board survives are told.
 #include <string>

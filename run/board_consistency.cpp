@@ -14,6 +14,7 @@
 #include "model/obj_polygon.h"
 #include "model/obj_via_block.h"
 #include "model/board_cut.h"
+#include "model/loop_lobes.h"
 #include "model/told_list.h"
 #include "model/value_table.h"
 #include "run/enclosure_estimate.h"
@@ -195,7 +196,29 @@ std::string OverCutLine(const Document& doc, const BoardCuts& cuts, const CPartO
   const double off = in.Area() - BoardAreaWithin(cuts, in.x0, in.x1, in.y0, in.y1);
   if (!(off > in.Area() * 1e-9)) return {};
   const std::string percent = FormatText("%.3g", 100 * off / f.Area());
-  return Said(o.HasTag(tags::kViaBlock) ? "$VIAOVERCUT" : "$PARTOVERCUT", {o.LongName, ToldNames(names), percent});
+  const char* key = o.HasTag(tags::kViaBlock) ? "$VIAOVERCUT" : GivesHeat(o) ? "$PARTOVERCUT" : "$OBJECTOVERCUT";
+  return Said(key, {o.LongName, ToldNames(names), percent});
+}
+
+// A board is one outline with its holes: a second one would cut away all the board
+// outside it, which its drawing does not say.
+std::string SeveralOutlinesRefusal(const BoardCuts& cuts) {
+  if (cuts.outlines.size() < 2) return {};
+  std::vector<std::string> names;
+  for (const CPartObj_Pol* outline : cuts.outlines) names.push_back(outline->LongName);
+  return Said("$OUTLINESSEVERAL", {std::to_string(names.size()), ToldNames(names), TranslateText("$MAT0POL")});
+}
+
+// An outline loop that crosses itself leaves undefined which side of it is board.
+std::string CrossingOutlineRefusal(const CPartObj_Pol* outline) {
+  if (!outline) return {};
+  const PolygonSet& loops = outline->Loops;
+  for (std::size_t i = 0; i < loops.LoopCount(); ++i) {
+    double x = 0, y = 0;
+    if (LoopCrossingPoint(loops.x[i], loops.y[i], x, y))
+      return Said("$OUTLINECROSSES", {outline->LongName, FormatText("%.4g", x), FormatText("%.4g", y)});
+  }
+  return {};
 }
 
 std::string ViaHolesRefusal(const CPartObj_Beer& via) {
@@ -232,8 +255,22 @@ std::string ViaRangeRefusal(const CPartObj_Beer& via, int layerCount) {
 bool WithoutArea(const CPartObj_Pol& polygon) {
   const PolygonSet& loops = polygon.Loops;
   for (std::size_t i = 0; i < loops.LoopCount(); ++i)
-    if (PolygonDoubleArea(loops.x[i], loops.y[i]) != 0) return false;
+    if (LoopEnclosesArea(loops.x[i], loops.y[i])) return false;
   return true;
+}
+
+// The line for a wiring polygon whose loop crosses itself: it is filled as the lobes
+// between its crossings, as the view draws it; empty when no loop crosses itself.
+std::string CrossingPolygonLine(const CPartObj_Pol& polygon) {
+  const PolygonSet& loops = polygon.Loops;
+  for (std::size_t i = 0; i < loops.LoopCount(); ++i) {
+    double x = 0, y = 0;
+    if (!LoopCrossingPoint(loops.x[i], loops.y[i], x, y)) continue;
+    const std::size_t lobes = LoopLobes(loops.x[i], loops.y[i]).LoopCount();
+    return Said("$POLYGONCROSSES",
+                {polygon.LongName, FormatText("%.4g", x), FormatText("%.4g", y), std::to_string(lobes)});
+  }
+  return {};
 }
 
 // A sink said to touch a component is taken as touching it, wherever it stands: further
@@ -252,6 +289,8 @@ std::string ObjectsThatCannotExistTogether(const Document& doc) {
   const BoardSettings& s = doc.Settings;
   if (doc.Layers.empty()) return {};
   const BoardCuts cuts = BoardCutsOf(doc);
+  if (std::string refusal = SeveralOutlinesRefusal(cuts); !refusal.empty()) return refusal;
+  if (std::string refusal = CrossingOutlineRefusal(cuts.outline); !refusal.empty()) return refusal;
   if (cuts.Any() &&
       !(BoardAreaWithin(cuts, 0, s.Dialog_LayerDX, 0, s.Dialog_LayerDY) > 1e-9 * s.Dialog_LayerDX * s.Dialog_LayerDY)) {
     std::vector<std::string> names;
@@ -281,10 +320,15 @@ std::vector<std::string> ObjectRelationNotes(const Document& doc) {
   for (int l = 0; l < doc.LayerCount(); ++l) {
     for (const auto& object : doc.Layers[l]->Objects) {
       const CPartObj& o = *object;
-      if (cuts.Any() && (GivesHeat(o) || o.HasTag(tags::kViaBlock)))
+      // Heated or not: an object over a cut-out has no board beneath it there. Copper
+      // the cut takes is told by the ledger, a picture brings nothing.
+      if (cuts.Any() && StandsOnTheBoard(o))
         if (std::string line = OverCutLine(doc, cuts, o); !line.empty()) lines.push_back(line);
-      if (o.HasTag(tags::kPolygonWiring) && WithoutArea(static_cast<const CPartObj_Pol&>(o)))
-        flat.push_back(o.LongName);
+      if (o.HasTag(tags::kPolygonWiring)) {
+        const auto& polygon = static_cast<const CPartObj_Pol&>(o);
+        if (WithoutArea(polygon)) flat.push_back(o.LongName);
+        else if (std::string line = CrossingPolygonLine(polygon); !line.empty()) lines.push_back(line);
+      }
       if (o.HasTag(tags::kPart) || o.HasTag(tags::kCool) || o.HasTag(tags::kViaBlock)) {
         if (!seen.insert(o.LongName).second && toldTwice.insert(o.LongName).second) twice.push_back(o.LongName);
       }
@@ -455,7 +499,8 @@ std::string ObjectOutOfReach(const Document& doc) {
     const CPartObj* far = nullptr;
     for (const auto& layer : doc.Layers) {
       for (const auto& object : layer->Objects) {
-        if (object->HasTag(tags::kPicture)) continue;  // a backdrop needs no grid
+        // A backdrop needs no grid, nor copper or vias left out beyond the board's edge.
+        if (object->HasTag(tags::kPicture) || WhollyBeyondTheBoard(doc, *object)) continue;
         const double from = (*object).*axis.position, to = from + (*object).*axis.width;
         low = std::min(low, from);
         high = std::max(high, to);

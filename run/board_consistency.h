@@ -36,19 +36,21 @@ std::optional<EnclosureMisfitPlace> FindEnclosureMisfitOf(const BoardSettings& s
 
 // Why an object lies so far from the board that no grid of the board's mesh size
 // reaches it, naming the object, the key and how far; empty when every one is within
-// reach (or the board alone is beyond it, which the grid says itself).
+// reach (or the board alone is beyond it, which the grid says itself). Copper and vias
+// wholly beyond the board's edge are left out of the calculation and need no grid.
 std::string ObjectOutOfReach(const Document& doc);
 
 // Why the objects of the project cannot be calculated together, naming them and what to
-// correct: no board is left after its outline and cut-outs, or a via block's holes do
+// correct: the board has more than one outline, its outline crosses itself, no board
+// is left after its outline and cut-outs, or a via block's holes do
 // not fit in it (more hole area than block, a hole wider than the block, plating as
 // thick as the hole's radius); empty when they can. The layer stack must have placed
 // the objects.
 std::string ObjectsThatCannotExistTogether(const Document& doc);
 
 // What the objects say of each other that the calculation takes one way, each line
-// naming the objects, what the calculation does and what to correct: a heated
-// component or a via block over a cut-out or outside the board outline, a heat-sink
+// naming the objects, what the calculation does and what to correct: a component
+// (heated or not), heat sink or via block over a cut-out or outside the board outline, a heat-sink
 // contact with a component the sink cannot touch, a polygon without area, a minimum
 // mesh size above the mesh size, objects of one name, a vent larger than the walls.
 // The heat sinks' contacts must have been resolved (ResolveSinkTargets).

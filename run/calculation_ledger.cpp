@@ -1,5 +1,7 @@
 #include "run/calculation_ledger.h"
 
+#include "model/host.h"
+
 LedgerEntry& CalculationLedger::Add(LedgerEntry entry) {
   // The first entry of an object is the one found, as a walk from the front finds it.
   if (entry.Object) index_.emplace(entry.Object, entries_.size());
@@ -25,7 +27,7 @@ std::vector<std::string> CalculationLedger::Notes() const {
   std::vector<std::string> lines;
   for (const LedgerEntry& entry : entries_)
     for (const LedgerDifference& difference : entry.Differences)
-      if (!difference.SaidElsewhere) lines.push_back(difference.Text);
+      if (!difference.SaidElsewhere && difference.Change != LedgerChange::Unexplained) lines.push_back(difference.Text);
   return lines;
 }
 
@@ -37,4 +39,15 @@ std::vector<const LedgerEntry*> CalculationLedger::SilentEntries() const {
     if (lost || (entry.CellsDrawn > 0 && entry.CellsKept == 0)) silent.push_back(&entry);
   }
   return silent;
+}
+
+std::vector<std::string> CalculationLedger::Untold() const {
+  std::vector<std::string> lines;
+  for (const LedgerEntry* entry : SilentEntries())
+    lines.push_back(FillPlaceholders(TranslateText("$LEDGERSILENT"), {entry->Name, std::to_string(entry->CellsKept),
+                                                                      std::to_string(entry->CellsDrawn)}));
+  for (const LedgerEntry& entry : entries_)
+    for (const LedgerDifference& difference : entry.Differences)
+      if (difference.Change == LedgerChange::Unexplained) lines.push_back(difference.Text);
+  return lines;
 }

@@ -6,6 +6,10 @@
 
 #include "model/coverage.h"
 
+// The conductivity of the copper of drilled holes (W/(m K)), which the via rates of a
+// layer's insulation mix with the insulation's own.
+inline constexpr double kDrillCopperConductivity = 398.0;
+
 // The lines nearest 0 and the board size on each axis (the first of equally near ones).
 BoardCellRange FindBoardCellRange(const std::vector<double>& meshX, const std::vector<double>& meshY, double boardDX,
                                   double boardDY);

@@ -97,7 +97,10 @@ std::string UngriddableBoard(const Document& doc) {
   return ObjectOutOfReach(doc);
 }
 
-std::string UncalculableProject(const Document& doc) {
+namespace {
+
+// Why the project cannot be calculated, as UncalculableProject says it.
+std::string ProjectRefusal(const Document& doc) {
   if (doc.Layers.empty()) {
     return Said("$NOLAYERCALC");
   }
@@ -112,6 +115,19 @@ std::string UncalculableProject(const Document& doc) {
   if (std::string refusal = ObjectsThatCannotExistTogether(doc); !refusal.empty()) return refusal;
   return UncalculableTemperature(doc);
 }
+
+}  // namespace
+
+std::string WithSectionsHeldTwice(const Document& doc, std::string refusal) {
+  if (refusal.empty()) return refusal;
+  for (const Document::SectionHeldTwice& twice : doc.SectionsHeldTwice) {
+    const std::string kept = std::to_string(twice.readLine);
+    refusal += " " + Said("$SECTIONTWICEREFUSED", {twice.section, kept, std::to_string(twice.passedLine), kept});
+  }
+  return refusal;
+}
+
+std::string UncalculableProject(const Document& doc) { return WithSectionsHeldTwice(doc, ProjectRefusal(doc)); }
 
 std::vector<std::string> ObjectsOffTheBoard(const Document& doc) {
   const BoardSettings& s = doc.Settings;

@@ -31,6 +31,11 @@ std::string UngriddableBoard(const Document& doc);
 // it can be.
 std::string UncalculableProject(const Document& doc);
 
+// The refusal of a calculation followed by the sections the project file held twice
+// (model/document.h), since the value it refuses may be one the file shows twice; the
+// refusal as it is without them, and empty when it is empty.
+std::string WithSectionsHeldTwice(const Document& doc, std::string refusal);
+
 // Why the air inside the enclosure has no estimate: the board's components and the
 // enclosure's other heat take away more heat than reaches the box before its air falls
 // to half the ambient's absolute temperature. Empty without an enclosure or when it has

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -39,13 +40,22 @@ void ForEachObject(const Document& doc, Visit visit) {
       if (!object->HasTag(tags::kPicture)) visit(*object);
 }
 
+// The same for the objects that bring grid lines: copper or vias wholly beyond the
+// board's edge are left out, and their lines would only add cells of air.
+template <typename Visit>
+void ForEachLinedObject(const Document& doc, Visit visit) {
+  ForEachObject(doc, [&](const CPartObj& o) {
+    if (!WhollyBeyondTheBoard(doc, o)) visit(o);
+  });
+}
+
 // Edges every object brings, before the close ones are merged: the vertices of
 // polygon wiring areas and, unless the board came from IDF data, of polygon cut-outs;
 // the box faces of everything else.
 Candidates ObjectEdges(const Document& doc) {
   Candidates c;
   const bool idfBoard = doc.Settings.IDFstate != 0;
-  ForEachObject(doc, [&](const CPartObj& o) {
+  ForEachLinedObject(doc, [&](const CPartObj& o) {
     const bool byVertices = o.HasTag(tags::kPolygonWiring) || (o.HasTag(tags::kPolygonCutout) && !idfBoard);
     if (!byVertices) {
       c.AddBox(o);
@@ -65,7 +75,7 @@ Candidates ObjectEdges(const Document& doc) {
 // the enclosure walls or the air above and below the board.
 void AddFixedLines(const Document& doc, Candidates& c) {
   const BoardSettings& s = doc.Settings;
-  ForEachObject(doc, [&](const CPartObj& o) {
+  ForEachLinedObject(doc, [&](const CPartObj& o) {
     if (o.ParameterUSEHEAT) c.AddBox(o);
   });
   for (const auto& layer : doc.Layers)
@@ -83,7 +93,7 @@ void AddFixedLines(const Document& doc, Candidates& c) {
   }
   double low = 0, high = 0;
   bool any = false;
-  ForEachObject(doc, [&](const CPartObj& o) {
+  ForEachLinedObject(doc, [&](const CPartObj& o) {
     low = any ? std::min(low, o.PositionZ) : o.PositionZ;
     high = any ? std::max(high, o.PositionZ + o.WidthZ) : o.PositionZ + o.WidthZ;
     any = true;
@@ -111,14 +121,17 @@ bool RefuseGrid(Document& doc, const std::string& text, Messages& said) {
   return false;
 }
 
-std::string TooSmallText(double width) {
+// The grid's own refusals name the sections the project file held twice, as the
+// calculation's do (UncalculableProject): the mesh width is a key of [MAIN].
+std::string TooSmallText(const Document& doc, double width) {
   const std::string value = FormatText("%g", width);
-  return FillPlaceholders(TranslateText("$MESHTOOSMALL"), {value, std::to_string(kMaxGridLines)});
+  return WithSectionsHeldTwice(
+      doc, FillPlaceholders(TranslateText("$MESHTOOSMALL"), {value, std::to_string(kMaxGridLines)}));
 }
 
-std::string NotPositiveText(double width) {
+std::string NotPositiveText(const Document& doc, double width) {
   const std::string value = FormatText("%g", width);
-  return FillPlaceholders(TranslateText("$MESHNOTPOSITIVE"), {value});
+  return WithSectionsHeldTwice(doc, FillPlaceholders(TranslateText("$MESHNOTPOSITIVE"), {value}));
 }
 
 bool TooManyLines(double count) { return !(count <= kMaxGridLines); }
@@ -138,6 +151,31 @@ bool MeshWidthAddsLines(const Document& doc, double w) {
   return CountSubdivisionPoints(lines.x, w) > 0 || CountSubdivisionPoints(lines.y, w) > 0;
 }
 
+bool CutToTheBoard(const CPartObj& o) {
+  // The base wiring area covers the board.
+  if (o.HasTag(tags::kViaBlock) || o.HasTag(tags::kPolygonWiring)) return true;
+  return o.HasTag(tags::kWiringArea) && o.OwnerLayer && &o != o.OwnerLayer->Objects.front().get();
+}
+
+bool WhollyBeyondTheBoard(const Document& doc, const CPartObj& o) {
+  if (!CutToTheBoard(o)) return false;
+  double lowX = std::min(o.PositionX, o.PositionX + o.WidthX), highX = std::max(o.PositionX, o.PositionX + o.WidthX);
+  double lowY = std::min(o.PositionY, o.PositionY + o.WidthY), highY = std::max(o.PositionY, o.PositionY + o.WidthY);
+  if (o.HasTag(tags::kPolygonWiring)) {
+    // Its vertices, not its box, say where it lies.
+    const PolygonSet& loops = static_cast<const CPartObj_Pol&>(o).Loops;
+    lowX = lowY = std::numeric_limits<double>::infinity();
+    highX = highY = -lowX;
+    for (std::size_t k = 0; k < loops.LoopCount(); ++k) {
+      for (const double x : loops.x[k]) lowX = std::min(lowX, x), highX = std::max(highX, x);
+      for (const double y : loops.y[k]) lowY = std::min(lowY, y), highY = std::max(highY, y);
+    }
+    if (lowX > highX) return false;  // no vertex: nowhere
+  }
+  const BoardSettings& s = doc.Settings;
+  return highX <= 0 || highY <= 0 || lowX >= s.Dialog_LayerDX || lowY >= s.Dialog_LayerDY;
+}
+
 bool BuildMeshGrid(Document& doc, Messages& said) {
   return BuildMeshGrid(doc, GridOptions{doc.Settings.MeshWidth, false, {}}, said);
 }
@@ -148,16 +186,16 @@ bool BuildMeshGrid(Document& doc, const GridOptions& options, Messages& said) {
   // with layers is refused in the words of the calculation's check, which names the
   // first value to correct as a calculation of it will: the user reads one reason.
   if (std::string refusal = UngriddableBoard(doc); !refusal.empty()) {
-    if (!doc.Layers.empty()) refusal = UncalculableProject(doc);
+    refusal = doc.Layers.empty() ? WithSectionsHeldTwice(doc, refusal) : UncalculableProject(doc);
     return RefuseGrid(doc, refusal, said);
   }
   const BoardSettings& s = doc.Settings;
   const double w = options.MeshWidth;
-  if (!(w > 0) || !std::isfinite(w)) return RefuseGrid(doc, NotPositiveText(w), said);
+  if (!(w > 0) || !std::isfinite(w)) return RefuseGrid(doc, NotPositiveText(doc, w), said);
 
   if (doc.Layers.empty()) {
     if (TooManyLines(s.Dialog_LayerDX / w) || TooManyLines(s.Dialog_LayerDY / w))
-      return RefuseGrid(doc, TooSmallText(w), said);
+      return RefuseGrid(doc, TooSmallText(doc, w), said);
     doc.MeshX = EvenLines(s.Dialog_LayerDX, w);
     doc.MeshY = EvenLines(s.Dialog_LayerDY, w);
     ComputeGerberCellRates(doc);
@@ -176,13 +214,13 @@ bool BuildMeshGrid(Document& doc, const GridOptions& options, Messages& said) {
   MergeCoincidentValues(lines.z);
   const double linesX = lines.x.size() + CountSubdivisionPoints(lines.x, w);
   const double linesY = lines.y.size() + CountSubdivisionPoints(lines.y, w);
-  if (TooManyLines(linesX) || TooManyLines(linesY)) return RefuseGrid(doc, TooSmallText(w), said);
+  if (TooManyLines(linesX) || TooManyLines(linesY)) return RefuseGrid(doc, TooSmallText(doc, w), said);
   // The cells are counted before any array is sized from them.
   const std::uint64_t cells = static_cast<std::uint64_t>(std::max(linesX - 1, 0.0)) *
                               static_cast<std::uint64_t>(std::max(linesY - 1, 0.0)) *
                               (lines.z.empty() ? 0 : lines.z.size() - 1);
   if (const std::string refusal = RecalculationMemoryRefusal(cells, w); !refusal.empty())
-    return RefuseGrid(doc, refusal, said);
+    return RefuseGrid(doc, WithSectionsHeldTwice(doc, refusal), said);
   SubdivideGaps(lines.x, w, s.Dialog_LayerDX);
   SubdivideGaps(lines.y, w, s.Dialog_LayerDY);
   RemoveNarrowCells(lines.x, s.GridSize3);

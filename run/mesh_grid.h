@@ -4,6 +4,7 @@
 // the copper rates of every layer.
 #include "model/buffered_file.h"
 
+class CPartObj;
 class Document;
 class Messages;
 
@@ -36,5 +37,13 @@ bool MeshWidthAddsLines(const Document& doc, double w);
 // The board cell range and every layer's wiring and via rates from the current lines
 // and the artworks' coverage bitmaps.
 void ComputeGerberCellRates(Document& doc);
+
+// Whether the object exists only where the board is, and is cut to the board's
+// rectangle: copper (a wiring area other than a layer's base one, a wiring polygon) and
+// via blocks. Beyond the edge they would be foil or barrels in the air.
+bool CutToTheBoard(const CPartObj& object);
+// Whether such an object lies wholly beyond the board's edge: it is left out of the
+// calculation, and brings no grid line.
+bool WhollyBeyondTheBoard(const Document& doc, const CPartObj& object);
 
 inline constexpr int kMaxGridLines = 100000;

@@ -7,11 +7,10 @@
 #include <cstring>
 
 #include "model/host.h"
+#include "run/cell_rates.h"
 #include "run/solver_deck.h"
 
 namespace {
-
-constexpr double kViaCopperConductivity = 398.0;
 
 class PropRecords {
  public:
@@ -112,7 +111,7 @@ bool SolverDeck::WritePropFile(const std::string& path) {
     CObjLayer& layer = *doc_.Layers[l];
     if (layer.Objects.size() > 1 && layer.Objects[1]->HasTag(tags::kInsulation) && InsulationCrossed(l)) {
       block(*layer.Objects[1], layer.InsulationCellIds, layer.ViaRates, [&](double v) {
-        return std::array<double, 3>{s.ZETUEN_R, s.ZETUEN_R, (1 - v) * s.ZETUEN_R + v * kViaCopperConductivity};
+        return std::array<double, 3>{s.ZETUEN_R, s.ZETUEN_R, (1 - v) * s.ZETUEN_R + v * kDrillCopperConductivity};
       });
     }
     if (!layer.Objects.empty() && layer.Objects[0]->HasTag(tags::kWiringArea) && WiringFromArtwork(l)) {

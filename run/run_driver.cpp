@@ -29,11 +29,13 @@
 #include "run/memory_refusal.h"
 #include "run/mesh_grid.h"
 #include "run/input_checks.h"
+#include "run/ledger_read_back.h"
 #include "run/part_results.h"
 #include "run/pass_settling.h"
 #include "run/solve_summary.h"
 #include "run/solver_input.h"
 #include "run/stale_files.h"
+#include "solver/input_view.h"
 #include "solver/solver_callbacks.h"
 #include "solver/plane_team.h"
 #include "solver/solver_entry.h"
@@ -52,6 +54,10 @@ class RunCallbacks : public SolverCallbacks {
  public:
   RunCallbacks(const Document& doc, const FastCalcOptions& fast, const ImportProgress& progress)
       : doc_(doc), fast_(fast), progress_(progress) {}
+
+  // The ledger each pass's solver input is accounted in: what the solver read is taken
+  // into it once it has read its input.
+  void AccountInto(CalculationLedger* ledger) { ledger_ = ledger; }
 
   // The pass about to be solved, 0 for the coarse pass of a fast calculation.
   void StartPass(int pass) {
@@ -74,6 +80,12 @@ class RunCallbacks : public SolverCallbacks {
     solved_ = std::max(solved_, std::clamp(done, 0.0, 1.0));
     progress_.Report(ProgressReport{ImportStep::Solving, solved_, iteration, residual});
   }
+  void InputRead(const SolverInputView& input) override {
+    if (!ledger_) return;
+    LogMessage("*Start Ledger Read Back", 2);
+    ReadBackLedger(doc_, input, *ledger_);
+    LogMessage("*End Ledger Read Back", 2);
+  }
   void InitField(const std::int32_t* material, double* unknowns, int) override {
     GetRunState().WarmStart.FillInitialTemperatureField(fast_, pass_, doc_.Settings.AtmsTemp, Grid(), material,
                                                         unknowns);
@@ -90,6 +102,7 @@ class RunCallbacks : public SolverCallbacks {
   const Document& doc_;
   const FastCalcOptions& fast_;
   const ImportProgress& progress_;
+  CalculationLedger* ledger_ = nullptr;
   int pass_ = 1;
   double solved_ = 0;  // how far the solve of the pass has come
 };
@@ -380,6 +393,12 @@ PassOutcome RunPass(Document& doc, const RunOptions& options, const RunPlan& pla
   const SolverRun solved = RunSolver(files);
   stale.Finish();
   options.Progress->Report(ImportStep::Solving, 1);
+  // The solver calculated an object otherwise than it says, and nothing tells the user
+  // why: no result of such a board is shown.
+  if (const std::vector<std::string> untold = plan.ledger->Untold(); !untold.empty()) {
+    said.Error(FillPlaceholders(TranslateText("$LEDGERUNTOLD"), {ToldLines(untold).substr(1)}));
+    return PassOutcome{RunStatus::Refused, true};
+  }
   PassOutcome outcome{RunStatus::Failed, false};  // a stopped pass: its parts keep no result
   if (TellSolveEnd(doc, files, pass, solved, said))
     outcome = ReadPassResults(doc, files, pass, heatPath, *options.Progress, said);
@@ -463,6 +482,7 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, bool projectChecke
   doc.ResultCells.Clear();
   ReturnFreedMemory();
   RunCallbacks callbacks(doc, options.Fast, *options.Progress);
+  callbacks.AccountInto(&ledger);
   CallbackScope installed(&callbacks);
   if (const RunStatus status = RunEveryPass(doc, options, plan, callbacks, heatPath, said);
       status != RunStatus::Solved) {

@@ -146,6 +146,9 @@ class SolverDeck {
   // A via block whose cells only cut-outs took, which the check of objects over cuts tells.
   bool ViaOverCutOnly(const CPartObj& object, const std::vector<const CPartObj*>& takers) const;
   bool TakenCircuit(const CPartObj& object, const LedgerEntry& entry) const;
+  // The faces of a component or heat sink that the solver input gives a condition, as
+  // the object says them.
+  std::vector<LedgerFace> LedgerFaces(const CPartObj& object) const;
 
   // Face regions.
   FaceRect Footprint(const CPartObj& object) const;
@@ -154,7 +157,8 @@ class SolverDeck {
   void CutToBoard(FaceRectList& area) const;
   void CollectBoardCuts() const;
   void WriteFaceLines(const char* format, const FaceRectList& rects, int k);
-  void WriteSideLines(const CPartObj& object);
+  // The four sides of a component or sink where it holds its cells and air lies across.
+  void WriteSideFacesToAir(const CPartObj& object);
   void WriteSinkRegions(CPartObj_Cool& sink);
   // The dry run's part of every cell once the part list is planned (a later box takes
   // the cells of an earlier one; 0 for the air), at CellIndex; made when first asked,

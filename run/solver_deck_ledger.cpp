@@ -12,6 +12,8 @@
 #include "model/obj_wiring_area.h"
 #include "model/pi.h"
 #include "model/told_list.h"
+#include "run/mesh_grid.h"
+#include "run/object_coefficients.h"
 #include "run/solver_deck.h"
 
 namespace {
@@ -85,6 +87,7 @@ void SolverDeck::AccountForObjects(CalculationLedger& ledger) const {
       ledger.Add(std::move(entry));
       return;
     }
+    entry.SolverName = names_(o);
     const auto drawn = drawnCells_.find(&o);
     entry.CellsDrawn = drawn == drawnCells_.end() ? 0 : drawn->second;
     // What the part list gave it: the boxes written under its part number.
@@ -120,8 +123,11 @@ void SolverDeck::AccountForObjects(CalculationLedger& ledger) const {
                 if (!kept && std::find(takers.begin(), takers.end(), by) == takers.end()) takers.push_back(by);
               }
               if (kept) ++entry.CellsKept;
+              if (who == self) ++entry.CellsOwned;
             }
       }
+      // A thermal circuit every cell of which is taken is left out with its faces.
+      if (!TakenCircuit(o, entry)) entry.Faces = LedgerFaces(o);
     }
     LedgerEntry& added = ledger.Add(std::move(entry));
     TellDifferences(o, added, takers);
@@ -132,7 +138,8 @@ void SolverDeck::TellDifferences(const CPartObj& o, LedgerEntry& e, const std::v
   const std::string name = ShownName(o.LongName);
   // What the object keeps once cut to the board, before the part list.
   const long long onBoard = LeftOut(o) ? 0 : CellCount(o);
-  if (ClippedToBoard(o) && onBoard < e.CellsDrawn) {
+  // Wholly beyond the edge, it may lie where the grid has no cell (it brings no line).
+  if (ClippedToBoard(o) && (onBoard < e.CellsDrawn || (onBoard == 0 && WhollyBeyondTheBoard(doc_, o)))) {
     if (onBoard == 0) {
       e.Differences.push_back({LedgerChange::NoCells, LedgerText("$LEDGEROFFBOARD", {name})});
     } else {
@@ -149,11 +156,11 @@ void SolverDeck::TellDifferences(const CPartObj& o, LedgerEntry& e, const std::v
     // Said by the check of objects left out for want of a cell.
     e.Differences.push_back({LedgerChange::NoCells, TranslateText("$LEFTOUTNOCELL"), true});
   }
-  // An object with cells that the part list did not take is told, whatever the
-  // reason: none leaves the calculation without a word.
+  // An object with cells that the part list did not take has no reason the user could
+  // be told: the run stops (CalculationLedger::Untold).
   if (onBoard > 0 && e.CellsWritten < onBoard)
     e.Differences.push_back(
-        {LedgerChange::NoCells, LedgerText("$LEDGERNOTWRITTEN", {name, std::to_string(onBoard - e.CellsWritten)})});
+        {LedgerChange::Unexplained, LedgerText("$LEDGERNOTWRITTEN", {name, std::to_string(onBoard - e.CellsWritten)})});
   if (o.HasTag(tags::kViaBlock) && e.CellsWritten > 0) {
     // An interstitial block of one layer stands within that layer's copper, which takes
     // its cells by design: it would change nothing without a word.
@@ -203,6 +210,63 @@ void SolverDeck::TellDifferences(const CPartObj& o, LedgerEntry& e, const std::v
       e.Contacts.push_back(part->LongName);
     }
   }
+}
+
+std::vector<LedgerFace> SolverDeck::LedgerFaces(const CPartObj& o) const {
+  std::vector<LedgerFace> faces;
+  const double ambient = doc_.Settings.AtmsTemp;
+  const auto contact = [&](LedgerFaceKind kind, const CPartObj* target, double r, double area) {
+    LedgerFace face;
+    face.Kind = kind, face.Target = target, face.Resistance = r, face.Area = area;
+    faces.push_back(face);
+  };
+  const auto surface = [&](LedgerFaceKind kind, double temperature, double h) {
+    LedgerFace face;
+    face.Kind = kind, face.Contact = false, face.Temperature = temperature, face.Coefficient = h;
+    faces.push_back(face);
+  };
+  if (o.HasTag(tags::kPart)) {
+    const auto& part = static_cast<const CPartObj_Part&>(o);
+    const double h = SurfaceHeatTransferCoefficient(AirCoolingOf(doc_.Settings, options_.calcNum), o, options_.pass,
+                                                    part.ParameterRADRAT, part.ParameterHOSEI);
+    surface(LedgerFaceKind::TopAir, ambient, h);
+    surface(LedgerFaceKind::SideAir, ambient, part.ModeHeat == 1 ? 0.0 : h);
+    const auto span = [](const std::vector<double>& lines, int first, int last) {
+      return first >= 1 && last < static_cast<int>(lines.size()) && first <= last ? lines[last] - lines[first - 1]
+                                                                                  : 0.0;
+    };
+    contact(LedgerFaceKind::Bottom, nullptr, part.ParameterSTSNTK,
+            span(doc_.MeshX, o.CellIS, o.CellIE) * span(doc_.MeshY, o.CellJS, o.CellJE) / 1e6);
+    return faces;
+  }
+  if (!o.HasTag(tags::kCool)) return faces;
+  const auto& sink = static_cast<const CPartObj_Cool&>(o);
+  bool onParts = false;
+  for (int e = 0; e < sink.ContactCount(); ++e) {
+    const CPartObj* part = ContactWritten(sink, e) ? ContactTarget(sink, e) : nullptr;
+    if (!part) continue;
+    onParts = true;
+    if (ContactFace(sink, *part).Empty()) continue;  // told as the contact is left out
+    const auto overlap = [](double a0, double aw, double b0, double bw) {
+      return std::max(0.0, std::min(a0 + aw, b0 + bw) - std::max(a0, b0));
+    };
+    contact(LedgerFaceKind::OnPart, part, sink.objR[e],
+            overlap(sink.PositionX, sink.WidthX, part->PositionX, part->WidthX) *
+                overlap(sink.PositionY, sink.WidthY, part->PositionY, part->WidthY) / 1e6);
+  }
+  if (onParts) {
+    LedgerFace bottom;
+    bottom.Kind = LedgerFaceKind::Bottom, bottom.Contact = false, bottom.Adiabatic = true;
+    faces.push_back(bottom);
+  } else if (sink.ContactCount() > 0) {
+    contact(LedgerFaceKind::Bottom, nullptr, sink.objR[0], sink.WidthX * sink.WidthY / 1e6);
+  }
+  // The fin model's coefficient is its own; the air it takes is the sink's.
+  const double fluid = sink.CoolType == 2 ? SinkFluidTemperature(sink) : ambient;
+  if (sink.CoolType == 1 || sink.CoolType == 2)
+    surface(LedgerFaceKind::Top, sink.CoolType == 2 && sink.ForceNatural ? ambient : fluid, -1);
+  surface(LedgerFaceKind::Side, fluid, -1);
+  return faces;
 }
 
 bool SolverDeck::ViaOverCutOnly(const CPartObj& o, const std::vector<const CPartObj*>& takers) const {

@@ -10,6 +10,7 @@
 #include "model/obj_via_block.h"
 #include "model/told_list.h"
 #include "run/board_consistency.h"
+#include "run/mesh_grid.h"
 #include "run/mesh_lines.h"
 #include "run/part_results.h"
 #include "run/solver_deck.h"
@@ -94,12 +95,7 @@ long long SolverDeck::CellCount(const CPartObj& o) const {
   return 1LL * std::max(o.CellIE - o.CellIS + 1, 0) * std::max(o.CellJE - o.CellJS + 1, 0) * layers;
 }
 
-bool SolverDeck::ClippedToBoard(const CPartObj& o) const {
-  // Copper and vias exist only where the board is: beyond its edge they would be
-  // calculated as foil or barrels in the air. The base wiring area covers the board.
-  if (o.HasTag(tags::kViaBlock) || o.HasTag(tags::kPolygonWiring)) return true;
-  return o.HasTag(tags::kWiringArea) && o.OwnerLayer && &o != o.OwnerLayer->Objects.front().get();
-}
+bool SolverDeck::ClippedToBoard(const CPartObj& o) const { return CutToTheBoard(o); }
 
 void SolverDeck::ClipToBoard(CPartObj& o) {
   const BoardCellRange& b = doc_.BoardCells;

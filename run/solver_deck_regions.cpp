@@ -51,13 +51,14 @@ void SolverDeck::WriteFaceLines(const char* format, const FaceRectList& rects, i
   for (const FaceRect& r : rects) Line(format, r.left, r.right, r.bottom, r.top, k, k);
 }
 
-void SolverDeck::WriteSideLines(const CPartObj& o) {
-  Line("           2    %d    %d    %d    %d    %d    %d", o.CellIS, o.CellIE, o.CellJS, o.CellJS, o.CellKS, o.CellKE);
-  Line("          -1    %d    %d    %d    %d    %d    %d", o.CellIE + 1, o.CellIE + 1, o.CellJS, o.CellJE, o.CellKS,
-       o.CellKE);
-  Line("          -2    %d    %d    %d    %d    %d    %d", o.CellIS, o.CellIE, o.CellJE + 1, o.CellJE + 1, o.CellKS,
-       o.CellKE);
-  Line("           1    %d    %d    %d    %d    %d    %d", o.CellIS, o.CellIS, o.CellJS, o.CellJE, o.CellKS, o.CellKE);
+void SolverDeck::WriteSideFacesToAir(const CPartObj& o) {
+  const int is = o.CellIS, ie = o.CellIE, js = o.CellJS, je = o.CellJE, ks = o.CellKS, ke = o.CellKE;
+  WriteOwnFaces("           2    %d    %d    %d    %d    %d    %d", {is, ie, js, js, ks, ke, 2, true}, o, true);
+  WriteOwnFaces("          -1    %d    %d    %d    %d    %d    %d", {ie + 1, ie + 1, js, je, ks, ke, 1, false}, o,
+                true);
+  WriteOwnFaces("          -2    %d    %d    %d    %d    %d    %d", {is, ie, je + 1, je + 1, ks, ke, 2, false}, o,
+                true);
+  WriteOwnFaces("           1    %d    %d    %d    %d    %d    %d", {is, is, js, je, ks, ke, 1, true}, o, true);
 }
 
 const std::vector<int>& SolverDeck::CellOwners() const {
@@ -183,12 +184,7 @@ void SolverDeck::WriteSinkRegions(CPartObj_Cool& sink) {
   Text("   /");
   Line("   %s_side", sinkName.c_str());
   Text("   A_MDR");
-  WriteOwnFaces("           2    %d    %d    %d    %d    %d    %d", {is, ie, js, js, ks, ke, 2, true}, sink, true);
-  WriteOwnFaces("          -1    %d    %d    %d    %d    %d    %d", {ie + 1, ie + 1, js, je, ks, ke, 1, false}, sink,
-                true);
-  WriteOwnFaces("          -2    %d    %d    %d    %d    %d    %d", {is, ie, je + 1, je + 1, ks, ke, 2, false}, sink,
-                true);
-  WriteOwnFaces("           1    %d    %d    %d    %d    %d    %d", {is, is, js, je, ks, ke, 1, true}, sink, true);
+  WriteSideFacesToAir(sink);
   Text("   /");
 }
 
@@ -288,17 +284,23 @@ void SolverDeck::WriteRegions() {
     if (!o.HasTag(tags::kPart)) return;
     FaceRectList air{Footprint(o)};
     for (const CPartObj* sink : o.ContactPartners) Subtract(air, Footprint(*sink));
+    // A face the component shares with a wall, a heat sink it is not listed against or
+    // another solid conducts there: it meets the air only where there is air.
     Line("   %s_top_air", names_(o).c_str());
     Text("   A_MDR");
-    if (l == LastLayer()) {
-      WriteFaceLines("            3    %d    %d    %d    %d    %d    %d", air, o.CellKS);
-    } else {
-      WriteFaceLines("           -3    %d    %d    %d    %d    %d    %d", air, o.CellKE + 1);
+    for (const FaceRect& r : air) {
+      if (l == LastLayer()) {
+        WriteOwnFaces("            3    %d    %d    %d    %d    %d    %d",
+                      {r.left, r.right, r.bottom, r.top, o.CellKS, o.CellKS, 3, true}, o, true);
+      } else {
+        WriteOwnFaces("           -3    %d    %d    %d    %d    %d    %d",
+                      {r.left, r.right, r.bottom, r.top, o.CellKE + 1, o.CellKE + 1, 3, false}, o, true);
+      }
     }
     Text("   /");
     Line("   %s_side_air", names_(o).c_str());
     Text("   A_MDR");
-    WriteSideLines(o);
+    WriteSideFacesToAir(o);
     Text("   /");
   });
   Text("/");

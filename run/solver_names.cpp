@@ -19,6 +19,24 @@ std::string SolverToken(const std::string& name) {
   return token;
 }
 
+namespace {
+
+// The solver tells regions apart by their first 256 characters, and a contact's region
+// holds two names: each name is kept within this many bytes (cut at a character's
+// start), so that names made distinct stay distinct in every region named after them.
+constexpr std::size_t kKeptNameBytes = 100;
+
+std::string KeptToken(const std::string& name) {
+  std::string token = SolverToken(name);
+  if (token.size() <= kKeptNameBytes) return token;
+  std::size_t cut = kKeptNameBytes;
+  while (cut > 0 && (static_cast<unsigned char>(token[cut]) & 0xC0) == 0x80) --cut;
+  token.resize(cut);
+  return token;
+}
+
+}  // namespace
+
 SolverNames::SolverNames(const Document& doc, const ImportProgress* progress) {
   std::size_t named = 0;
   const auto tell = [&named, progress] {
@@ -27,7 +45,7 @@ SolverNames::SolverNames(const Document& doc, const ImportProgress* progress) {
   std::unordered_set<std::string> taken;
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {
-      taken.insert(SolverToken(object->LongName));
+      taken.insert(KeptToken(object->LongName));
       tell();
     }
   }
@@ -37,7 +55,7 @@ SolverNames::SolverNames(const Document& doc, const ImportProgress* progress) {
   std::unordered_map<std::string, int> next;
   for (const auto& layer : doc.Layers) {
     for (const auto& object : layer->Objects) {
-      const std::string base = SolverToken(object->LongName);
+      const std::string base = KeptToken(object->LongName);
       std::string name = base;
       int& n = next.emplace(base, 2).first->second;
       while (used.count(name) || (name != base && taken.count(name))) name = base + "_" + std::to_string(n++);

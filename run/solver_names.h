@@ -12,8 +12,8 @@ class ImportProgress;
 // A name made safe as one solver token.
 std::string SolverToken(const std::string& name);
 
-// The token of every object's LongName, made distinct: the second object of a name
-// gets "_2", the third "_3", and so on (skipping names that are taken).
+// The token of every object's LongName, its first 100 bytes, made distinct: the second
+// object of a name gets "_2", the third "_3", and so on (skipping names that are taken).
 class SolverNames {
  public:
   // A board of hundreds of thousands of objects takes a second or more: `progress`,

@@ -71,22 +71,26 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args, std::vector
   return o;
 }
 
+std::vector<std::string> IdfLibraryEndings(const std::string& boardPath) {
+  if (HasExtension(boardPath, ".emn")) return {".emp", ".lib"};
+  if (HasExtension(boardPath, ".brd")) return {".pro", ".lib"};
+  return {};
+}
+
 std::string FindIdfPartner(const std::string& boardPath, const std::function<bool(const std::string&)>& exists) {
-  std::string partner;
-  if (HasExtension(boardPath, ".emn")) partner = ".emp";
-  else if (HasExtension(boardPath, ".brd")) partner = ".pro";
-  else return "";
-  const std::string stem = boardPath.substr(0, boardPath.size() - 4);
-  const std::string given = boardPath.substr(boardPath.size() - 4);
-  // Follow the board file's letter case letter by letter (".EMN" -> ".EMP").
-  std::string sameCase = partner;
-  for (std::size_t i = 1; i < 4; ++i) {
-    if (std::isupper(static_cast<unsigned char>(given[i]))) {
-      sameCase[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(sameCase[i])));
+  const std::string stem = boardPath.substr(0, boardPath.size() - std::min<std::size_t>(4, boardPath.size()));
+  const std::string given = boardPath.substr(stem.size());
+  for (const std::string& partner : IdfLibraryEndings(boardPath)) {
+    // Follow the board file's letter case letter by letter (".EMN" -> ".EMP").
+    std::string sameCase = partner;
+    for (std::size_t i = 1; i < 4; ++i) {
+      if (std::isupper(static_cast<unsigned char>(given[i]))) {
+        sameCase[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(sameCase[i])));
+      }
     }
+    if (exists(stem + sameCase)) return stem + sameCase;
+    if (sameCase != partner && exists(stem + partner)) return stem + partner;
   }
-  if (exists(stem + sameCase)) return stem + sameCase;
-  if (sameCase != partner && exists(stem + partner)) return stem + partner;
   return "";
 }
 

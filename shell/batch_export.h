@@ -40,9 +40,13 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args, std::vector
 // Whether `path` ends in `extension` (".kalvo"), letter case ignored.
 bool HasExtension(const std::string& path, const std::string& extension);
 
-// The IDF library file beside a board file: ".emn" -> ".emp", ".brd" -> ".pro", first
-// in the letter case of the board file's extension, then in lower case. Empty when
-// the board file has another extension or no partner exists.
+// The endings of the IDF library file beside a board file, in the order they are
+// looked for: ".emn" -> ".emp", ".lib"; ".brd" -> ".pro", ".lib". None for another
+// extension.
+std::vector<std::string> IdfLibraryEndings(const std::string& boardPath);
+// The IDF library file beside a board file: the first of its endings that exists,
+// each first in the letter case of the board file's extension, then in lower case.
+// Empty when the board file has another extension or no partner exists.
 std::string FindIdfPartner(const std::string& boardPath, const std::function<bool(const std::string&)>& exists);
 
 // The four pictures of the mosaic: 1 first layer current, 2 last layer current (both

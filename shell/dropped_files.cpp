@@ -8,7 +8,7 @@ DroppedKind ClassifyDroppedFile(const std::string& path) {
   for (const char* ext : {".bmp", ".png", ".jpg", ".jpeg"}) {
     if (HasExtension(path, ext)) return DroppedKind::Image;
   }
-  for (const char* ext : {".emn", ".emp", ".brd", ".pro"}) {
+  for (const char* ext : {".emn", ".emp", ".brd", ".pro", ".lib"}) {
     if (HasExtension(path, ext)) return DroppedKind::Idf;
   }
   return DroppedKind::Other;

@@ -5,7 +5,7 @@
 
 enum class DroppedKind { Project, EnvFile, Image, Idf, Other };
 // By extension, letter case ignored: ".kalvo"; ".env"; ".bmp", ".png", ".jpg",
-// ".jpeg"; ".emn", ".emp", ".brd", ".pro".
+// ".jpeg"; ".emn", ".emp", ".brd", ".pro", ".lib".
 DroppedKind ClassifyDroppedFile(const std::string& path);
 
 // The IDF files of one drop in their order: the first starts new IDF data, every later

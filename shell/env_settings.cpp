@@ -148,13 +148,12 @@ void ReadWriteEnv(EnvSettings& env, FrameEnvSettings* frame, std::FILE* file, co
   }
 }
 
-void LoadEnvFile(const std::filesystem::path& path, EnvSettings& env, FrameEnvSettings* frame) {
+std::string LoadEnvFile(const std::filesystem::path& path, EnvSettings& env, FrameEnvSettings* frame) {
   UserFile file(path, kMaxEnvFileBytes);
   std::string bytes;
   if (!file.ReadAll(bytes)) {
     // None yet is a fresh home folder; anything else there is the user's to mend.
-    if (!file.Missing()) LogMessage(UserFileNotRead(path.string(), file.Why()));
-    return;
+    return file.Missing() ? std::string() : UserFileNotRead(path.string(), file.Why());
   }
   std::size_t start = 0;
   while (start < bytes.size()) {
@@ -167,6 +166,7 @@ void LoadEnvFile(const std::filesystem::path& path, EnvSettings& env, FrameEnvSe
     const ProjectLine entry = SplitProjectLine(line);
     ReadWriteEnv(env, frame, nullptr, entry.key, entry.value);
   }
+  return {};
 }
 
 bool SaveEnvFile(const std::filesystem::path& path, EnvSettings& env, FrameEnvSettings* frame) {

@@ -66,8 +66,10 @@ constexpr int kMaxDefaultStrs = 10000;
 void ReadWriteEnv(EnvSettings& env, FrameEnvSettings* frame, std::FILE* file, const std::string& key,
                   const std::string& value);
 
-// Reads an environment file; a file that cannot be read changes nothing.
-void LoadEnvFile(const std::filesystem::path& path, EnvSettings& env, FrameEnvSettings* frame);
+// Reads an environment file; a file that cannot be read changes nothing and gives the
+// message saying why (a missing one, as a fresh home folder has, none): the caller
+// tells it once the program's language table speaks.
+std::string LoadEnvFile(const std::filesystem::path& path, EnvSettings& env, FrameEnvSettings* frame);
 // Writes the environment file, replacing an older one. False when it cannot be created.
 bool SaveEnvFile(const std::filesystem::path& path, EnvSettings& env, FrameEnvSettings* frame);
 

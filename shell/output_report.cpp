@@ -51,8 +51,8 @@ class ReportWriter {
   bool Paint(ReportStaging& staging) {
     if (!staging.Open()) return Fail(staging.Error());
     images_ = staging.ImageFolder();
-    if (!painters_.constitution(images_ + kStackupPicture))
-      return Fail(FillPlaceholders(TranslateText("$WHYCANNOTWRITE"), {Shown(kStackupPicture)}));
+    std::string why;
+    if (!painters_.constitution(images_ + kStackupPicture, &why)) return CannotWrite(kStackupPicture, why);
 
     DisplayAfterReport display(doc_);
     BatchPicture layout = PrepareBatchPicture(doc_, 1, display.savedDrawGrid);
@@ -89,8 +89,14 @@ class ReportWriter {
   }
 
   bool View(const std::string& name, const BatchPicture& picture) {
-    return painters_.view(images_ + name, picture) ||
-           Fail(FillPlaceholders(TranslateText("$WHYCANNOTWRITE"), {Shown(name)}));
+    std::string why;
+    return painters_.view(images_ + name, picture, &why) || CannotWrite(name, why);
+  }
+
+  // A picture not written, with the reason when there is one (a full disk).
+  bool CannotWrite(const std::string& name, const std::string& why) {
+    return Fail(why.empty() ? FillPlaceholders(TranslateText("$WHYCANNOTWRITE"), {Shown(name)})
+                            : FillPlaceholders(TranslateText("$WHYCANNOTWRITEBECAUSE"), {Shown(name), why}));
   }
 
   // A picture as the user will find it: in the report's picture folder.
@@ -216,5 +222,10 @@ std::string ProjectPathForReport(const std::string& reportPath) {
 
 std::string OutputReportMessage(const OutputReportResult& result, int language) {
   if (result.ok) return FillPlaceholders(GetHost().TranslateText("$REPORTWRITTEN", language), {result.reportPath});
-  return FillPlaceholders(GetHost().TranslateText("$REPORTNOTWRITTEN", language), {result.reportPath, result.error});
+  // The reason goes inside a sentence that ends with its own stop.
+  std::string why = result.error;
+  for (const std::string stop : {".", "\u3002"})
+    if (why.size() >= stop.size() && why.compare(why.size() - stop.size(), stop.size(), stop) == 0)
+      why.resize(why.size() - stop.size());
+  return FillPlaceholders(GetHost().TranslateText("$REPORTNOTWRITTEN", language), {result.reportPath, why});
 }

@@ -18,12 +18,12 @@ class Document;
 class LanguageTable;
 
 // What the command needs of the windows. Each writes one 24-bit BMP file and returns
-// false when it could not.
+// false when it could not, with the system's reason in `why` when it has one.
 struct ReportPainters {
   // The stack-up drawing of the board's layers.
-  std::function<bool(const std::string& path)> constitution;
+  std::function<bool(const std::string& path, std::string* why)> constitution;
   // The board view as the model now stands, in the camera and mirror of `picture`.
-  std::function<bool(const std::string& path, const BatchPicture& picture)> view;
+  std::function<bool(const std::string& path, const BatchPicture& picture, std::string* why)> view;
 };
 
 struct OutputReportResult {

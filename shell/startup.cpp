@@ -83,5 +83,7 @@ void PrepareApplication(AppState& app, const ConfigStore& store, const StartupIn
   env.CSVLIBPATH = app.HomeFolderPath + "CSVlibrary.csv";
   EnsureDirectory(env.LIBRARYFOLDER);
 
+  // A file that cannot be read is told by the read that follows once the main window
+  // exists: the program's texts do not speak yet.
   LoadEnvFile(EnvFilePath(app.HomeFolderPath), env, nullptr);
 }

@@ -20,8 +20,14 @@ namespace {
 // Cell numbers and the frame-inclusive arrays must fit 32-bit indices.
 bool GridSizeIsSound(const SolverContext& ctx, int im, int jm, int km) {
   if (im < 1 || jm < 1 || km < 1) return false;
-  const long long framed = (static_cast<long long>(im) + 2) * (jm + 2) * (km + 2);
-  return framed <= ctx.max_framed_cells;
+  // Multiplied side by side against the bound: three sides near the largest int would
+  // overflow any integer type.
+  long long framed = 1;
+  for (const long long side : {im + 2LL, jm + 2LL, km + 2LL}) {
+    if (framed > ctx.max_framed_cells / side) return false;
+    framed *= side;
+  }
+  return true;
 }
 
 // The arrays of a grid are sized from its cell count before any is taken: a grid the

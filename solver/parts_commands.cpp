@@ -46,8 +46,10 @@ bool BoxInsideGrid(const Grid& grid, const int box[6]) {
   return true;
 }
 
+// An empty box (empty along any axis) fills nothing: its other bounds were not checked
+// against the grid, and a loop up to the largest int would never end.
 void FillBox(Grid& grid, const int box[6], int part, int material) {
-  if (box[0] > box[1]) return;
+  if (box[0] > box[1] || box[2] > box[3] || box[4] > box[5]) return;
   const std::size_t length = static_cast<std::size_t>(box[1] - box[0]) + 1;
   for (int k = box[4]; k <= box[5]; ++k)
     for (int j = box[2]; j <= box[3]; ++j) {

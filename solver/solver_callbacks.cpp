@@ -52,6 +52,8 @@ void SolverCallbacks::CopyFileSkippingBom(int code, const std::string& source, c
   }
 }
 
+void SolverCallbacks::InputRead(const SolverInputView&) {}
+
 void SolverCallbacks::InitField(const std::int32_t*, double*, int) {}
 
 void SolverCallbacks::KeepField(const std::int32_t*, double*) {}

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+class SolverInputView;
+
 class SolverCallbacks {
  public:
   virtual ~SolverCallbacks() = default;
@@ -26,6 +28,11 @@ class SolverCallbacks {
   // Copies the source to the target as text, leaving out the first three bytes when
   // code is 1; a line feed not preceded by a carriage return is written as CR LF.
   virtual void CopyFileSkippingBom(int code, const std::string& source, const std::string& target);
+
+  // Once the S file and the PROP file are read, before the equations are set up: what
+  // the solver read, to compare with what the program meant to give it. The view lasts
+  // only as long as the call.
+  virtual void InputRead(const SolverInputView& input);
 
   // Warm start: called once per solve after the unknowns were zeroed. material is the
   // whole cell-material array including its frame ((IM+2)(JM+2)(KM+2), i fastest);

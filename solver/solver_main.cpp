@@ -4,6 +4,7 @@
 #include <new>
 
 #include "solver/context.h"
+#include "solver/input_view.h"
 #include "solver/messages.h"
 #include "solver/phases.h"
 #include "solver/solver_callbacks.h"
@@ -58,6 +59,7 @@ void RunPhases(SolverContext& ctx, const std::string& hpt_path, const std::strin
   BRENIC_PCB_FILE_INPUT(ctx);
   Progress(ctx, "*Start S__BRENIC_PCB_PREPROCESS");
   BRENIC_PCB_PREPROCESS(ctx);
+  if (!ctx.Stopped()) ctx.callbacks->InputRead(SolverInputView(ctx));
   Progress(ctx, "*Start S__BRENIC_PCB_PROCESS");
   BRENIC_PCB_PROCESS(ctx);
   Progress(ctx, "*Start S__BRENIC_PCB_RESULT");

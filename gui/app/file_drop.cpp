@@ -28,7 +28,8 @@ void OpenDroppedProject(CMainFrame& frame, const std::string& path) {
 }
 
 void ReadDroppedEnvFile(CMainFrame& frame, const std::string& path) {
-  LoadEnvFile(path, theApp().state().EnvSettings, &frame.frameEnv);
+  if (const std::string refused = LoadEnvFile(path, theApp().state().EnvSettings, &frame.frameEnv); !refused.empty())
+    LogMessage(refused);
   frame.ApplyFrameEnv();
   frame.doc.Changes.Commit(Change::Settings);
 }

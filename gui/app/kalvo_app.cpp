@@ -160,7 +160,10 @@ bool KalvoApp::InitInstance(const std::vector<std::string>& args, const StartupI
   // A note for the run log: it means nothing to a user of this system.
   host_->Log(2, DriverPreloadNote());
   // Read again now that the frame exists, so that its own settings apply too.
-  LoadEnvFile(EnvFilePath(state_.HomeFolderPath), state_.EnvSettings, &frame_->frameEnv);
+  if (const std::string refused =
+          LoadEnvFile(EnvFilePath(state_.HomeFolderPath), state_.EnvSettings, &frame_->frameEnv);
+      !refused.empty())
+    LogMessage(refused);
   frame_->ApplyFrameEnv();
   frame_->SetTitle(wxString::FromUTF8(MainWindowTitle()));
   frame_->SetSize(window.cx - window.width / 2, window.cy - window.height / 2, window.width, window.height);

@@ -63,7 +63,8 @@ std::string ConstitutionThicknessLabel(const Document& doc, int i) {
                     : FormatNumber(layer.WidthZetuenZ, kLengthStyle) + " mm";
 }
 
-bool WriteConstitutionImage(const std::string& path, const Document& doc, const LayerStackStyle& style) {
+bool WriteConstitutionImage(const std::string& path, const Document& doc, const LayerStackStyle& style,
+                            std::string* why) {
   const int n = doc.LayerCount();
   const int width = kConstitutionImageWidth, height = ConstitutionImageHeight(n);
   const int labels = n >= 2 ? 2 * n - 1 : 0;
@@ -94,7 +95,7 @@ bool WriteConstitutionImage(const std::string& path, const Document& doc, const 
       dc.DrawLabel(thickness[i], r, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
     }
   }
-  return WriteBmp24(path, width, height, BottomUpRgba(bitmap.ConvertToImage()));
+  return WriteBmp24(path, width, height, BottomUpRgba(bitmap.ConvertToImage()), why);
 }
 
 bool SaveWindowScreenshotBmp(const std::string& path, const wxWindow& window) {

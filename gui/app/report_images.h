@@ -21,7 +21,8 @@ std::string ConstitutionThicknessLabel(const Document& doc, int i);
 // wide and ConstitutionImageHeight() high, and writes it as a 24-bit BMP file. Below
 // two layers the image holds no diagram. False when the file could not be written
 // (nothing is left at `path` then).
-bool WriteConstitutionImage(const std::string& path, const Document& doc, const LayerStackStyle& style);
+bool WriteConstitutionImage(const std::string& path, const Document& doc, const LayerStackStyle& style,
+                            std::string* why = nullptr);
 
 // Writes what the screen shows where `window` lies (the window itself where nothing
 // covers it) as a 24-bit BMP file of the window's size. The part of the window that

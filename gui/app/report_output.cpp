@@ -72,11 +72,11 @@ bool RenderFilePicture(CWndGL& view, const BatchPicture& picture, int width, int
   return RenderPicture(view, picture, width, height, rgba, true);
 }
 
-bool CaptureGlViewToBmp(CWndGL& view, const BatchPicture& picture, const std::string& path) {
+bool CaptureGlViewToBmp(CWndGL& view, const BatchPicture& picture, const std::string& path, std::string* why) {
   const ViewCamera camera = view.viewCamera();
   const int width = camera.numCX, height = camera.numCY;
   std::vector<unsigned char> rgba;
-  return RenderFilePicture(view, picture, width, height, rgba) && WriteBmp24(path, width, height, rgba);
+  return RenderFilePicture(view, picture, width, height, rgba) && WriteBmp24(path, width, height, rgba, why);
 }
 
 OutputReportResult WriteReportOfView(CMainFrame& frame, CWndGL& view, const std::string& projectPath) {
@@ -84,9 +84,11 @@ OutputReportResult WriteReportOfView(CMainFrame& frame, CWndGL& view, const std:
   // The constitution image has a fixed size whatever the display's scale.
   const LayerStackStyle style = LayerStackStyle::Make(1.0, state.Fonts, state.UILanguage);
   ReportPainters painters;
-  painters.constitution = [&](const std::string& path) { return WriteConstitutionImage(path, frame.doc, style); };
-  painters.view = [&](const std::string& path, const BatchPicture& picture) {
-    return CaptureGlViewToBmp(view, picture, path);
+  painters.constitution = [&](const std::string& path, std::string* why) {
+    return WriteConstitutionImage(path, frame.doc, style, why);
+  };
+  painters.view = [&](const std::string& path, const BatchPicture& picture, std::string* why) {
+    return CaptureGlViewToBmp(view, picture, path, why);
   };
   const CameraPose camera = view.Camera();
   // The report calculates the board: its stages are shown as the window's own

@@ -21,7 +21,7 @@ bool RenderFilePicture(CWndGL& view, const BatchPicture& picture, int width, int
                        std::vector<unsigned char>& rgba);
 // Such a picture at the view's client size, written as a 24-bit BMP file; false when
 // it was not drawn or written.
-bool CaptureGlViewToBmp(CWndGL& view, const BatchPicture& picture, const std::string& path);
+bool CaptureGlViewToBmp(CWndGL& view, const BatchPicture& picture, const std::string& path, std::string* why = nullptr);
 
 // Saves the board as `projectPath` and writes its report beside it with pictures of
 // `view`; the view's camera is put back afterwards. Nothing is shown to the user.

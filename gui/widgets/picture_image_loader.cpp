@@ -7,22 +7,37 @@
 #include "model/host.h"
 #include "model/obj_picture.h"
 #include "model/picture_file.h"
-#include "gui/widgets/message_boxes.h"
 
-bool LoadPictureImage(const std::string& path, std::vector<unsigned char>& rgba, int& width, int& height) {
-  // Read by the road of files the user names and measured before it is decoded.
-  std::string bytes, refusal;
-  if (!ReadPictureFile(path, bytes, refusal)) {
-    ShowMessageBox(refusal);
-    return false;
+namespace {
+
+// The decoder of the format the header gave: no other decoder is asked whether it
+// takes the bytes.
+wxBitmapType DecoderOf(PictureFormat format) {
+  switch (format) {
+    case PictureFormat::Png: return wxBITMAP_TYPE_PNG;
+    case PictureFormat::Bmp: return wxBITMAP_TYPE_BMP;
+    case PictureFormat::Jpeg: return wxBITMAP_TYPE_JPEG;
+    case PictureFormat::Gif: return wxBITMAP_TYPE_GIF;
+    case PictureFormat::Unknown: break;
   }
+  return wxBITMAP_TYPE_INVALID;
+}
+
+}  // namespace
+
+bool LoadPictureImage(const std::string& path, std::vector<unsigned char>& rgba, int& width, int& height,
+                      std::string& refusal) {
+  // Read by the road of files the user names and measured before it is decoded.
+  std::string bytes;
+  PictureFormat format = PictureFormat::Unknown;
+  if (!ReadPictureFile(path, bytes, refusal, &format)) return false;
   wxImage image;
   {
     wxLogNull quiet;  // the program's own message replaces wx's
     wxMemoryInputStream in(bytes.data(), bytes.size());
-    image = wxImage(in, wxBITMAP_TYPE_ANY);
+    image = wxImage(in, DecoderOf(format));
     if (!image.IsOk()) {
-      ShowMessageBox(TranslateText("$PNG24ONLY"));
+      refusal = TranslateText("$PNG24ONLY");
       return false;
     }
   }

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-// RGBA bytes of the image at `path`, first row = bottom row; false (after the message
-// the program shows for unusable images) when it cannot be read.
-bool LoadPictureImage(const std::string& path, std::vector<unsigned char>& rgba, int& width, int& height);
+// RGBA bytes of the image at `path`, first row = bottom row; false, with `refusal` the
+// message for the user, when it cannot be read.
+bool LoadPictureImage(const std::string& path, std::vector<unsigned char>& rgba, int& width, int& height,
+                      std::string& refusal);
 void InstallPictureImageLoader();

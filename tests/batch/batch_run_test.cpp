@@ -26,6 +26,7 @@
 #include "shell/shell_paths.h"
 #include "tests/support/browser_check.h"
 #include "tests/support/built_in_texts.h"
+#include "tests/support/gif_bytes.h"
 #include "tests/support/odd_boards.h"
 #include "tests/support/project_files.h"
 #include "tests/support/recording_host.h"
@@ -482,4 +483,68 @@ TEST_F(BatchRun, OddPathsAndTitlesAreTakenAsTheyAre) {
   run = Run({"/file", titled.string(), "/bmp", "titled.bmp", "/close"}, 120);
   EXPECT_EQ(run.errors.find('\x1b'), std::string::npos) << run.errors;
   EXPECT_EQ(run.errors.find('\x07'), std::string::npos) << run.errors;
+}
+
+// Pictures of a project whose images cannot be taken: 2,000 naming one image that is not
+// there are said once, with how often; a GIF of 35 bytes whose frame is 65535 x 65535
+// pixels is refused from its header, and one whose later frames are huge gives its
+// first; the run goes on to its pictures at once.
+TEST_F(BatchRun, PicturesThatCannotBeLoadedAreSaidOnceAndNeverDecodedHuge) {
+  std::string project = TempDir::Read(KALVO_SOURCE_DIR "/examples/one_part.kalvo");
+  const auto picture = [](const std::string& image) {
+    return "[HAISENPHOTO]\r\n        ParentLayer          =  L1 \r\n        WidthX               =  10 \r\n"
+           "        WidthY               =  10 \r\n        ImageName            =  " +
+           image + " \r\n\r\n";
+  };
+  std::string pictures;
+  for (int i = 0; i < 2000; ++i) pictures += picture("missing.png");
+  pictures += picture("bomb.gif") + picture("frames.gif");
+  const std::size_t end = project.rfind("[END]");
+  ASSERT_NE(end, std::string::npos);
+  project.insert(end, pictures);
+  const fs::path file = dir_.Write("pictures.kalvo", project);
+  dir_.Write("bomb.gif", GifOfFrames({{65535, 65535}}));
+  dir_.Write("frames.gif", GifOfFrames({{1, 1}, {65535, 65535}, {8000, 8000}}));
+  const RunResult run = Run(
+      {"/file", file.string(), "/width", "400", "/height", "300", "/bmp", (dir_ / "pictures.bmp").string(), "/close"},
+      120);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  int missing = 0, bomb = 0, frames = 0;
+  std::istringstream lines(run.errors);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("missing.png") != std::string::npos) {
+      ++missing;
+      EXPECT_NE(line.find("2000 times"), std::string::npos) << line;
+    }
+    bomb += line.find("bomb.gif") != std::string::npos && line.find("65535 x 65535 pixels") != std::string::npos;
+    frames += line.find("frames.gif") != std::string::npos;
+  }
+  EXPECT_EQ(missing, 1) << run.errors;
+  EXPECT_EQ(bomb, 1) << run.errors;
+  EXPECT_EQ(frames, 0) << run.errors;
+  EXPECT_TRUE(fs::exists(dir_ / "pictures.bmp"));
+}
+
+// A report on a disk without room (a small disk mounted for the test): the run ends
+// saying the disk is full, in one sentence with one stop, and leaves no report.
+TEST_F(BatchRun, AReportOnAFullDiskSaysSo) {
+  const fs::path disk = dir_ / "small disk";
+  fs::create_directories(disk);
+  const std::string mount = "mount -t tmpfs -o size=64k tmpfs '" + disk.string() + "' 2>/dev/null";
+  if (std::system(mount.c_str()) != 0) GTEST_SKIP() << "no small disk can be mounted here (not root)";
+  const RunResult run = Run(
+      {"/file", KALVO_SOURCE_DIR "/examples/one_part.kalvo", "/html", (disk / "report.html").string(), "/close"}, 120);
+  const bool written = fs::exists(disk / "report.html");
+  std::system(("umount '" + disk.string() + "'").c_str());
+  EXPECT_EQ(run.status, 1) << run.errors;
+  EXPECT_FALSE(written);
+  std::istringstream lines(run.errors);
+  int told = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("was not written") == std::string::npos) continue;
+    ++told;
+    EXPECT_NE(line.find("no space left on the disk"), std::string::npos) << line;
+    EXPECT_EQ(line.find(".."), std::string::npos) << line;
+  }
+  EXPECT_EQ(told, 1) << run.errors;
 }

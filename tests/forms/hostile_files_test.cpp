@@ -21,6 +21,7 @@
 #include "model/user_file.h"
 #include "shell/env_settings.h"
 #include "tests/support/built_in_texts.h"
+#include "tests/support/gif_bytes.h"
 #include "tests/support/hostile_paths.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
@@ -100,7 +101,9 @@ TEST_F(HostileFiles, AProjectThatIsNoFileIsRefusedWithItsReason) {
   EXPECT_TRUE(NoneWaited());
 }
 
-// An IDF board file, and the library file found beside a good board.
+// An IDF board file, and the library file found beside a good board: refused with its
+// reason, or read as the nothing it holds (the files of /proc say they are empty), told
+// once with what follows from it, never part by part.
 TEST_F(HostileFiles, IdfFilesThatAreNoFilesAreRefusedWithTheirReason) {
   for (const HostilePath& p : Paths(".emn")) {
     Document doc;
@@ -114,7 +117,11 @@ TEST_F(HostileFiles, IdfFilesThatAreNoFilesAreRefusedWithTheirReason) {
   const struct {
     const char* name;
     const char* told;
-  } libraries[] = {{"pipe", "pipe (FIFO)"}, {"zero", "is a device"}, {"folder", "is a folder"}, {"loop", "loop"}};
+  } libraries[] = {{"pipe", "pipe (FIFO)"},
+                   {"zero", "is a device"},
+                   {"folder", "is a folder"},
+                   {"loop", "loop"},
+                   {"proc", "holds no component outline"}};
   for (const auto& library : libraries) {
     const fs::path folder = dir / library.name;
     fs::create_directories(folder);
@@ -125,6 +132,7 @@ TEST_F(HostileFiles, IdfFilesThatAreNoFilesAreRefusedWithTheirReason) {
     if (kind == "zero") fs::create_symlink("/dev/zero", beside);
     if (kind == "folder") fs::create_directory(beside);
     if (kind == "loop") fs::create_symlink(beside, beside);
+    if (kind == "proc") fs::create_symlink("/proc/self/mem", beside);
     Document doc;
     IdfData idf;
     IdfImportRoad road(doc, idf);
@@ -133,6 +141,8 @@ TEST_F(HostileFiles, IdfFilesThatAreNoFilesAreRefusedWithTheirReason) {
     EXPECT_TRUE(Holds(start.messages, beside.string())) << kind;
     EXPECT_TRUE(Holds(start.messages, library.told)) << kind;
     EXPECT_FALSE(Holds(start.messages, "There is no library file")) << kind;
+    EXPECT_FALSE(Holds(start.messages, "part number")) << kind << ": told part by part";
+    EXPECT_LE(start.messages.size(), 2u) << kind << ": " << ConsoleText(start.messages);
   }
   EXPECT_TRUE(NoneWaited());
 }
@@ -146,12 +156,10 @@ TEST_F(HostileFiles, LibraryFilesAndSettingsThatAreNoFilesAreRefused) {
   for (const HostilePath& p : Paths(".env")) {
     EnvSettings env;
     const std::string before = env.CSVLIBPATH;
-    host.logLines.clear();
-    LoadEnvFile(p.path, env, nullptr);
+    const std::string refused = LoadEnvFile(p.path, env, nullptr);
     EXPECT_EQ(env.CSVLIBPATH, before) << p.name;
-    bool told = false;
-    for (const std::string& line : host.logLines) told = told || line.find(p.told) != std::string::npos;
-    EXPECT_TRUE(told) << p.name;
+    EXPECT_NE(refused.find(p.told), std::string::npos) << p.name << ": " << refused;
+    EXPECT_EQ(refused.find('$'), std::string::npos) << refused;
   }
   for (const HostilePath& p : Paths(".cab")) {
     Messages said;
@@ -180,7 +188,7 @@ TEST(PictureSize, EachFormatsHeaderGivesTheDimensions) {
   const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\xfd\xe8\0\0\x01\x02", 24);
   const std::string bmp =
       std::string("BM", 2) + std::string(12, '\0') + std::string("\x28\0\0\0\x20\x03\0\0\x38\xff\xff\xff", 12);
-  const std::string gif = std::string("GIF89a\x10\x27\x05\0", 10);
+  const std::string gif = GifOfFrames({{10000, 5}});
   const std::string jpeg = std::string("\xFF\xD8\xFF\xE0\0\x04\0\0\xFF\xC2\0\x11\x08\x01\x2c\x02\x58", 17);
   const struct {
     std::string bytes;
@@ -195,4 +203,60 @@ TEST(PictureSize, EachFormatsHeaderGivesTheDimensions) {
   EXPECT_FALSE(ProbePictureSize("not an image").known);
   EXPECT_FALSE(ProbePictureSize(png.substr(0, 20)).known);  // a header cut short
   EXPECT_FALSE(ProbePictureSize(jpeg.substr(0, 12)).known);
+}
+
+// A GIF's frames are as large as their own descriptors say, whatever its screen says;
+// only the first is decoded, so it is the one measured (with the screen), and found whole.
+TEST(PictureSize, AGifIsMeasuredByItsFirstFrame) {
+  const std::string bomb = GifOfFrames({{65535, 65535}});
+  ASSERT_EQ(bomb.size(), 35u);
+  const std::string withExtension = [] {
+    std::string gif = GifOfFrames({{3, 2}});
+    return gif.insert(19, std::string("\x21\xF9\x04\x01\x00\x00\x00\x00", 8));  // a graphic control block
+  }();
+  const struct {
+    std::string bytes;
+    bool known;
+    std::int64_t width, height;
+    std::size_t firstFrameEnd;
+  } cases[] = {
+      {bomb, true, 65535, 65535, 34},
+      {GifOfFrames({{1, 1}, {65535, 65535}, {8000, 8000}}), true, 1, 1, 34},
+      {GifOfFrames({{2, 3}}, 40, 1), true, 40, 3, 34},
+      {withExtension, true, 3, 2, 42},
+      {GifOfFrames({}), false, 0, 0, 0},     // no frame
+      {bomb.substr(0, 30), false, 0, 0, 0},  // its frame's data cut short
+      {bomb.substr(0, 20), false, 0, 0, 0},  // its descriptor cut short
+  };
+  for (const auto& c : cases) {
+    const PictureSize size = ProbePictureSize(c.bytes);
+    EXPECT_EQ(size.known, c.known) << c.bytes.size();
+    if (!c.known) continue;
+    EXPECT_EQ(size.format, PictureFormat::Gif);
+    EXPECT_EQ(size.width, c.width) << c.bytes.size();
+    EXPECT_EQ(size.height, c.height) << c.bytes.size();
+    EXPECT_EQ(size.firstFrameEnd, c.firstFrameEnd) << c.bytes.size();
+  }
+}
+
+// The bytes handed to the decoder: the first frame and the trailer, however many
+// frames of whatever size follow it; a first frame beyond the bound is refused with its
+// figures, before any decoding.
+TEST_F(HostileFiles, OnlyAGifsFirstFrameIsHandedOn) {
+  std::string bytes, refusal;
+  PictureFormat format = PictureFormat::Unknown;
+  const std::string frames = GifOfFrames({{1, 1}, {65535, 65535}, {8000, 8000}});
+  ASSERT_TRUE(ReadPictureFile(dir.Write("frames.gif", frames).string(), bytes, refusal, &format)) << refusal;
+  EXPECT_EQ(format, PictureFormat::Gif);
+  EXPECT_EQ(bytes, GifOfFrames({{1, 1}}));
+  // The largest first frame taken, and the smallest refused.
+  EXPECT_TRUE(ReadPictureFile(dir.Write("largest.gif", GifOfFrames({{4096, 4096}})).string(), bytes, refusal));
+  for (const auto& frame :
+       {std::pair<int, int>{65535, 65535}, {16000, 16000}, {8000, 8000}, {4097, 4096}, {20000, 10}}) {
+    const std::string first = GifOfFrames({frame, {1, 1}});
+    EXPECT_FALSE(ReadPictureFile(dir.Write("first.gif", first).string(), bytes, refusal));
+    const std::string figures = std::to_string(frame.first) + " x " + std::to_string(frame.second) + " pixels";
+    EXPECT_NE(refusal.find(figures), std::string::npos) << refusal;
+    EXPECT_TRUE(bytes.empty());
+  }
 }

@@ -104,10 +104,63 @@ TEST(IdfImportSteps, StartFindsTheLibraryFileBesideTheBoardFile) {
   ASSERT_EQ(alone.messages.size(), 1u);
   EXPECT_NE(alone.messages[0].text.find("no library file beside"), std::string::npos);
 
+  // A ".brd" board file finds its ".lib" library file when there is no ".pro".
+  fs::copy_file(kData + "StickHub_idf.emn", dir / "C.brd");
+  fs::copy_file(kData + "StickHub_idf.emp", dir / "C.lib");
+  const IdfImportStart brd = road.Open((dir / "C.brd").string());
+  EXPECT_TRUE(brd.read && brd.hasOutline);
+  EXPECT_EQ(idf.IdfLibraryPath, (dir / "C.lib").string());
+  EXPECT_EQ(idf.PlacementCount(), 90);
+  EXPECT_TRUE(brd.messages.empty()) << brd.messages.Texts().front();
+  fs::remove(dir / "C.lib");
+  const IdfImportStart brdAlone = road.Open((dir / "C.brd").string());
+  ASSERT_EQ(brdAlone.messages.size(), 1u);
+  EXPECT_NE(brdAlone.messages[0].text.find("no library file beside " + (dir / "C.brd").string() + " (.pro, .lib)"),
+            std::string::npos)
+      << brdAlone.messages[0].text;
+
   const IdfImportStart none = road.Open((dir / "none.emn").string());
   EXPECT_FALSE(none.read);
   EXPECT_EQ(none.messages.Texts(),
             std::vector<std::string>{"Cannot read the IDF board file " + (dir / "none.emn").string()});
+}
+
+// Files that hold no board are refused with the reason, and the board stays as it
+// was: a panel file, and a board outline section without its outline loop 0.
+TEST(IdfImportSteps, FilesWithoutABoardAreRefusedWithTheirReason) {
+  RecordingHost host;
+  const BuiltInTexts builtIn;
+  TempDir dir;
+  const struct {
+    const char* file;
+    std::string text, told;
+  } cases[] = {
+      {"panel.emn",
+       ".HEADER\nPANEL_FILE 3.0 \"t\" 2026/01/01.00:00:00 1\np MM\n.END_HEADER\n"
+       ".PANEL_OUTLINE\n1.6\n0 0 0 0\n0 200 0 0\n0 200 100 0\n0 0 100 0\n0 0 0 0\n.END_PANEL_OUTLINE\n"
+       ".BOARD_PLACEMENT\nb.emn x B1\n10 10 0 0 TOP PLACED\n.END_BOARD_PLACEMENT\n",
+       " is an IDF panel file (line 2: PANEL_FILE 3.0 t 2026/01/01.00:00:00 1): it places boards on a panel and holds "
+       "no board of its own, so it was not imported."},
+      {"cutouts.emn",
+       ".HEADER\nBOARD_FILE 3.0 \"t\" 2026/01/01.00:00:00 1\nb MM\n.END_HEADER\n"
+       ".BOARD_OUTLINE\n1.6\n1 5 5 0\n1 5 10 0\n1 10 10 0\n1 5 5 0\n2 20 20 0\n2 22 20 360\n.END_BOARD_OUTLINE\n",
+       ": the board outline section (line 5, loops 1, 2) has no loop 0, the board's own outline, so no board can be "
+       "built of the file and it was not imported."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Document doc;
+    ExistingBoard(doc);
+    IdfData idf;
+    IdfImportRoad road(doc, idf);
+    const IdfImportStart start = road.Open(dir.Write(c.file, c.text).string());
+    EXPECT_FALSE(start.read);
+    const std::vector<std::string> errors = start.messages.Texts(MessageKind::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind((dir / c.file).string() + c.told, 0), 0u) << errors[0];
+    EXPECT_EQ(doc.Settings.IDFstate, 3);
+    EXPECT_EQ(doc.LayerCount(), 2);
+  }
 }
 
 // The import tells how far it has come, step after step, and whoever waits can stop

@@ -361,16 +361,31 @@ TEST(ShapeCombination, OutlinesHolesAndAreas) {
   EXPECT_TRUE(CombineLayers({}).empty());
 }
 
-// An artwork that cannot be read as bytes at all is no Gerber file either.
-TEST_F(GerberConstructs, UnreadableSourcesAreNamed) {
+// A file whose bytes the system cannot read (reading /proc/self/mem from its start
+// fails with an input/output error) is said to be unread, with that reason, by the
+// reader of the kind expected, and is not judged by the bytes it did not get; a file
+// read whole that is no Gerber file is said to be none.
+TEST_F(GerberConstructs, UnreadableSourcesAreNamedWithTheReason) {
+  const BuiltInTexts texts;
   const std::string link = (dir_ / "mem.gbr").string();
   std::filesystem::create_symlink("/proc/self/mem", link);
-  for (const std::string& source : {link, std::string("/etc/passwd")}) {
+  const std::string out = (dir_ / "out.gbf").string();
+  const struct {
+    std::string source;
+    bool drill;
+    const char* said;
+  } cases[] = {
+      {link, false, "was not read: an input/output error"},
+      {link, true, "was not read: an input/output error"},
+      {"/etc/passwd", false, "is not a Gerber file"},
+  };
+  for (const auto& c : cases) {
     Messages said;
-    EXPECT_FALSE(ConvertGerberToGbf(source, (dir_ / "out.gbf").string(), said));
-    ASSERT_FALSE(said.empty()) << source;
+    EXPECT_FALSE(c.drill ? ConvertDrillToGbf(c.source, out, 0, said) : ConvertGerberToGbf(c.source, out, said));
+    ASSERT_EQ(said.size(), 1u) << ConsoleText(said);
     EXPECT_EQ(said[0].kind, MessageKind::Error);
-    EXPECT_NE(said[0].text.find(source), std::string::npos) << said[0].text;
+    EXPECT_NE(said[0].text.find(c.source), std::string::npos) << said[0].text;
+    EXPECT_NE(said[0].text.find(c.said), std::string::npos) << said[0].text;
   }
 }
 

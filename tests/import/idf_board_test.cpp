@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "import/idf_board.h"
@@ -142,6 +143,87 @@ TEST_F(IdfBoard, PartsSitWhereThePlacementPutsThemOnBothSides) {
   EXPECT_TRUE(said.empty());
 }
 
+// A part's base stands its mounting offset off the board: above the top side, below
+// the bottom side; a 2.0 record has no offset.
+TEST_F(IdfBoard, PartsStandTheirMountingOffsetOffTheBoard) {
+  const std::string outline =
+      ".BOARD_OUTLINE\n1.6\n0 0 0 0\n0 40 0 0\n0 40 40 0\n0 0 40 0\n0 0 0 0\n.END_BOARD_OUTLINE\n";
+  const std::string library =
+      ".ELECTRICAL\nBOX PN MM 2\n0 0 0 0\n0 4 0 0\n0 4 2 0\n0 0 2 0\n0 0 0 0\n.END_ELECTRICAL\n";
+  const struct {
+    const char* version;
+    std::string record;
+    double offset;
+  } cases[] = {
+      {"3.0", "10 10 1 0 TOP PLACED", 1}, {"3.0", "10 10 0.5 0 BOTTOM PLACED", 0.5},
+      {"3.0", "10 10 0 0 TOP PLACED", 0}, {"3.0", "10 10 0 0 BOTTOM PLACED", 0},
+      {"2.0", "10 10 90 TOP PLACED", 0},  {"2.0", "10 10 90 BOTTOM PLACED", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.version) + " " + c.record);
+    Document doc;
+    IdfData idf;
+    ASSERT_TRUE(ParseIdfText(idf,
+                             std::string(".HEADER\nBOARD_FILE ") + c.version + " \"t\" 2026/01/01.00:00:00 1\nb MM\n" +
+                                 ".END_HEADER\n" + outline + ".PLACEMENT\nBOX PN U1\n" + c.record +
+                                 "\n.END_PLACEMENT\n" + library,
+                             "offset.emn", said));
+    ASSERT_TRUE(BuildIdfObjects(idf, said));
+    TakeIdfIntoBoard(doc, idf);
+    MakeStack(doc, 2);
+    doc.Settings.IDFstate = 2;
+    BuildIdfBoard(doc, idf, said);
+    const bool top = c.record.find("TOP") != std::string::npos;
+    const auto parts = PartsOf(*doc.Layers[top ? 0 : 1]);
+    ASSERT_EQ(parts.size(), 1u);
+    const CPartObj_Part& part = *parts[0];
+    EXPECT_EQ(part.WidthZ, 2);
+    if (top) {
+      EXPECT_NEAR(part.PositionZ - doc.Layers[0]->PositionZmax, c.offset, 1e-12);
+    } else {
+      const CObjLayer& last = *doc.Layers[1];
+      EXPECT_NEAR((last.PositionZmax - last.WidthHaisenZ) - (part.PositionZ + part.WidthZ), c.offset, 1e-12);
+    }
+  }
+  EXPECT_TRUE(said.empty()) << said.Texts().front();
+}
+
+// The package name and the part number together pick the library outline: two parts of
+// one package with different part numbers keep their own outlines, and a part number
+// the library lacks gets no part, told with its line and what the library has.
+TEST_F(IdfBoard, PackageAndPartNumberPickTheOutline) {
+  const BuiltInTexts builtInTexts;
+  Document doc;
+  IdfData idf;
+  idf.IdfBoardPath = "pair.emn";
+  idf.IdfLibraryPath = "pair.emp";
+  ParseIdfText(idf,
+               ".BOARD_OUTLINE\n1.6\n0 0 0 0\n0 40 0 0\n0 40 40 0\n0 0 40 0\n0 0 0 0\n.END_BOARD_OUTLINE\n"
+               ".PLACEMENT\nQFN PN82 U1\n10 10 0 0 TOP PLACED\nQFN PN44 U2\n20 20 0 0 TOP PLACED\n"
+               "QFN PN99 U3\n30 30 0 0 TOP PLACED\n.END_PLACEMENT\n",
+               "pair.emn", said);
+  ParseIdfText(idf,
+               ".ELECTRICAL\nQFN PN44 MM 1\n0 0 0 0\n0 4 0 0\n0 4 4 0\n0 0 4 0\n0 0 0 0\n.END_ELECTRICAL\n"
+               ".ELECTRICAL\nQFN PN82 MM 1\n0 0 0 0\n0 8 0 0\n0 8 2 0\n0 0 2 0\n0 0 0 0\n.END_ELECTRICAL\n",
+               "pair.emp", said);
+  ASSERT_TRUE(BuildIdfObjects(idf, said));
+  TakeIdfIntoBoard(doc, idf);
+  MakeStack(doc, 2);
+  doc.Settings.IDFstate = 2;
+  BuildIdfBoard(doc, idf, said);
+  std::map<std::string, const CPartObj_Part*> parts;
+  for (const CPartObj_Part* p : PartsOf(*doc.Layers[0])) parts[p->LongName] = p;
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts.at("QFN.U1")->WidthX, 8);
+  EXPECT_EQ(parts.at("QFN.U1")->WidthY, 2);
+  EXPECT_EQ(parts.at("QFN.U2")->WidthX, 4);
+  EXPECT_EQ(parts.at("QFN.U2")->WidthY, 4);
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{
+                              "line 14: U3: package QFN, part number PN99 (the library's outlines of QFN are for part "
+                              "number PN44, PN82)\n1 placements of pair.emn have no library outline of their package "
+                              "and part number in pair.emp; they were left out."});
+}
+
 // A part is a heat source where its library outline gives its operating power, and
 // only there.
 TEST_F(IdfBoard, PartsTakeTheirHeatFromTheLibrarysOperatingPower) {
@@ -207,7 +289,8 @@ TEST_F(IdfBoard, PlacementsWithoutOutlineAreToldOnceAndCounted) {
   BuildIdfBoard(doc, idf, said);
   EXPECT_EQ(PartsOf(*doc.Layers[0]).size(), 1u);
   std::string told;
-  for (int i = 0; i < 10; ++i) told += "Not found: GONE (PN" + std::to_string(i) + ")\n";
+  for (int i = 0; i < 10; ++i)
+    told += "line 0: U" + std::to_string(i) + ": package GONE, part number PN" + std::to_string(i) + "\n";
   EXPECT_EQ(said.Texts(), std::vector<std::string>{told + "... and 15 more.\nThese placements got no part."});
 }
 

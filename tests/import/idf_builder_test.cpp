@@ -172,17 +172,22 @@ TEST_F(IdfBuilder, PlacementsWithoutALibraryOutlineAreDropped) {
   {
     said.clear();
     IdfData idf;
+    idf.IdfBoardPath = "b.emn";
     idf.IdfLibraryPath = "board.emp";
     ParseIdfText(idf, ".BOARD_OUTLINE\n1.6\n" + outline + ".END_BOARD_OUTLINE\n" + placements, "b.emn", said);
     EXPECT_TRUE(BuildIdfObjects(idf, said));
     ASSERT_EQ(idf.PlacementCount(), 1);
     EXPECT_EQ(idf.IdfPlaceRefDes[0], "H1");
     EXPECT_EQ(idf.IdfPlaceSide.size(), 1u);
-    // One message for all of them, naming the first ten and counting the rest.
+    EXPECT_EQ(idf.IdfPlaceLine, std::vector<long long>{70});
+    // One message for all of them, naming the first ten with their lines and counting the rest.
     std::string told;
-    for (int i = 0; i < 10; ++i) told += "Not found: MISSING (PN" + std::to_string(i) + ")\n";
-    EXPECT_EQ(said.Texts(), std::vector<std::string>{told + "... and 20 more.\n30 placements have no outline in "
-                                                            "board.emp; they were left out."});
+    for (int i = 0; i < 10; ++i)
+      told += "line " + std::to_string(10 + 2 * i) + ": R" + std::to_string(i) + ": package MISSING, part number PN" +
+              std::to_string(i) + "\n";
+    EXPECT_EQ(said.Texts(),
+              std::vector<std::string>{told + "... and 20 more.\n30 placements of b.emn have no library outline of "
+                                              "their package and part number in board.emp; they were left out."});
   }
   {
     // Without a library file the board's parts are dropped without a word.

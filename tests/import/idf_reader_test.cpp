@@ -137,7 +137,10 @@ TEST_F(IdfReader, FaultsOfOutsideFilesGiveOneMessageEachAndKeepTheRest) {
   EXPECT_TRUE(SaysSomething("3 numbers are not finite"));
   EXPECT_TRUE(SaysSomething("units \u201CINCH\u201D"));
   EXPECT_TRUE(SaysSomething("section .DRILLED_HOLES has no end line"));
-  EXPECT_EQ(said.size(), 5u);
+  // Loop 0 goes on after loop 1000000's point.
+  EXPECT_TRUE(
+      SaysSomething("come after another loop's; each was joined to its own loop as read:\nline 11: 0 1e400 nan 0"));
+  EXPECT_EQ(said.size(), 6u);
 }
 
 // Sections without end lines are told once per kind, not once per section: a file of

@@ -57,8 +57,8 @@ TEST_F(ObjectCreation, FirstBoardCutIsTheOutlineAndLaterOnesItsHoles) {
   ASSERT_TRUE(outline.ok());
   EXPECT_EQ(outline.object->TypeTag, "MAT0POL");
   EXPECT_EQ(outline.object->OwnerLayer, doc.Layers[0].get());
-  EXPECT_EQ(outline.object->LongName, "$MAT0POL(R2)");  // counted on the current layer
-  const double t = doc.Layers[2]->PositionZmax + doc.Layers[2]->WidthHaisenZ;
+  EXPECT_EQ(outline.object->LongName, "$MAT0POL(R2)");                         // counted on the current layer
+  const double t = doc.Layers[2]->PositionZmax - doc.Layers[2]->WidthHaisenZ;  // the underside
   EXPECT_DOUBLE_EQ(outline.object->PositionZ, t);
   EXPECT_DOUBLE_EQ(outline.object->WidthZ, -t);
 
@@ -238,7 +238,7 @@ TEST_F(ObjectCreation, CutoutSpansItsCornersThroughTheBoard) {
   EXPECT_DOUBLE_EQ(made.object->PositionY, 4);
   EXPECT_DOUBLE_EQ(made.object->WidthX, 9.5);
   EXPECT_DOUBLE_EQ(made.object->WidthY, 5);
-  const double t = doc.Layers[2]->PositionZmax + doc.Layers[2]->WidthHaisenZ;
+  const double t = doc.Layers[2]->PositionZmax - doc.Layers[2]->WidthHaisenZ;  // the underside
   EXPECT_DOUBLE_EQ(made.object->WidthZ, -t);
 }
 
@@ -249,7 +249,7 @@ class PhotoObject : public ::testing::Test {
     host.texts["$NOLAYERERR"] = "Layer not found";
     doc.Settings.Dialog_LayerDX = 100;
     doc.Settings.Dialog_LayerDY = 100;
-    SetPictureImageLoader([this](const std::string&, std::vector<unsigned char>& rgba, int& w, int& h) {
+    SetPictureImageLoader([this](const std::string&, std::vector<unsigned char>& rgba, int& w, int& h, std::string&) {
       w = imageW, h = imageH;
       rgba.assign(static_cast<std::size_t>(w) * h * 4, 128);
       return w > 0 && h > 0;

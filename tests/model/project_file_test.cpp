@@ -277,6 +277,34 @@ TEST_F(ProjectTest, IntegerKeysThatHoldNoNumberAreNamed) {
   EXPECT_EQ(std::count(warnings.begin(), warnings.end(), "$NONUMBERLOAD (said 2 times)"), 1);
 }
 
+// A section the file holds once, held again, is read once: the first whole, the later
+// one passed over (no key of it mixes in), and the load names both by their lines of
+// the file (a line longer than the reader takes at once counts once).
+TEST_F(ProjectTest, ASectionHeldTwiceIsReadOnceAndBothAreNamed) {
+  host.texts["$SECTIONTWICE"] = "%s twice: %s and %s (%s read, %s passed over)";
+  const std::string longLine = "Title " + std::string(12000, 'x') + "\n";
+  const fs::path path = dir.Write("twice.kalvo", "[MAIN]\nMeshWidth 2\n" + longLine +
+                                                     "[WINDOW]\nvpFX 1\n[LAYER]\nLayerName L1\nWidthHaisenZ 1\n"
+                                                     "[MAIN]\nMeshWidth 5\nUserName second\n[WINDOW]\nvpFX 2\n");
+  Document doc;
+  ASSERT_TRUE(Load(doc, path.string()));
+  EXPECT_EQ(doc.Settings.MeshWidth, 2);
+  EXPECT_EQ(doc.Settings.UserName, "");
+  EXPECT_EQ(doc.Window.vpFX, 1);
+  EXPECT_EQ(doc.LayerCount(), 1);
+  const std::vector<std::string> warnings = said.Texts(MessageKind::Warning);
+  for (const char* told :
+       {"[MAIN] twice: 1 and 9 (1 read, 9 passed over)", "[WINDOW] twice: 4 and 12 (4 read, 12 passed over)"})
+    EXPECT_NE(std::find(warnings.begin(), warnings.end(), told), warnings.end()) << told;
+  ASSERT_EQ(doc.SectionsHeldTwice.size(), 2u);
+  EXPECT_EQ(doc.SectionsHeldTwice[0].section, "[MAIN]");
+
+  // The next project loaded holds each once: nothing of the last is named with it.
+  const fs::path once = dir.Write("once.kalvo", "[MAIN]\nMeshWidth 3\n[LAYER]\nLayerName L1\nWidthHaisenZ 1\n");
+  ASSERT_TRUE(Load(doc, once.string()));
+  EXPECT_TRUE(doc.SectionsHeldTwice.empty());
+}
+
 // An integer key is read as the number its text says, not as its leading digits: a
 // whole number written as a real is that number, and a number no integer holds (a
 // fraction, or beyond the 32-bit range) is told and kept for the calculation to refuse,
@@ -404,7 +432,7 @@ TEST_F(ProjectTest, LoadCommitsTheNewProjectAndResultMode) {
 
 TEST_F(ProjectTest, PicturesTravelWithTheProject) {
   std::vector<std::string> loaded;
-  SetPictureImageLoader([&](const std::string& path, std::vector<unsigned char>& rgba, int& w, int& h) {
+  SetPictureImageLoader([&](const std::string& path, std::vector<unsigned char>& rgba, int& w, int& h, std::string&) {
     loaded.push_back(path);
     rgba.assign(8, 255);
     w = 2;
@@ -464,6 +492,19 @@ TEST_F(ProjectTest, TextsTheFileCannotKeepAreWarnedOnceAndReadBackAsSaved) {
   EXPECT_EQ(loaded.Layers[0]->Object(0).LongName, "fan 5\u201D (?)");
   EXPECT_EQ(loaded.Layers[0]->Object(0).FolderName, "\tgroup ");
   EXPECT_EQ(loaded.Settings.Title, "tab\tand trailing ");
+
+  // Many objects altered alike are told on one line.
+  for (int i = 0; i < 2000; ++i) {
+    auto& picture =
+        static_cast<CPartObj_HaisenPhoto&>(AddObject(doc, 0, "HAISENPHOTO", "P" + std::to_string(i), 0, 0, 1, 1));
+    picture.ImageName = "caf\u00E9.png";
+  }
+  host.logLines.clear();
+  ASSERT_TRUE(SaveProjectFile(doc, path));
+  ASSERT_EQ(host.logLines.size(), 3u);
+  EXPECT_EQ(host.logLines[1].rfind("HAISENPHOTO \"P0\", HAISENPHOTO \"P1\", ", 0), 0u) << host.logLines[1];
+  EXPECT_NE(host.logLines[1].find("1990 more"), std::string::npos) << host.logLines[1];
+  EXPECT_NE(host.logLines[1].find("\u201Ccaf?.png\u201D"), std::string::npos) << host.logLines[1];
 }
 
 // Artwork whose files are missing (here no import layer can load anything) stays in

@@ -13,7 +13,9 @@
 #include "import/obj_gerber.h"
 #include "model/model_state.h"
 #include "model/project_file.h"
+#include "model/text_codec.h"
 #include "run/mesh_grid.h"
+#include "tests/support/built_in_texts.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/project_files.h"
@@ -91,6 +93,80 @@ TEST_F(ProjectRoundTrip, ArtworkAwayWhileSavingComesBackWithItsCopper) {
     EXPECT_FALSE(back->Layers[0]->Artwork->Missing) << path;
     EXPECT_EQ(Rates(*back, false), wiring) << path;
     EXPECT_EQ(Rates(*back, true), vias) << path;
+  }
+}
+
+// Artwork files named with characters a project file cannot keep (written as '?'): the
+// name saved leads back to each file, beside the project and by an absolute path (the
+// work folder's copies), and the copper comes back; where it would lead to another file
+// too, the save is refused with the reason and writes nothing.
+TEST_F(ProjectRoundTrip, ArtworkNamedBeyondTheFilesCharactersComesBackWithItsCopper) {
+  const BuiltInTexts texts;
+  const fs::path examples = dir / "examples";
+  const auto wiring = Rates(*Load(examples / "imported_copper.kalvo"), false);
+  const auto vias = Rates(*Load(examples / "imported_copper.kalvo"), true);
+  fs::rename(examples / "imported_copper_L1.gbr", examples / "copper \xC3\xA9t\xC3\xA9.gbr");  // "copper été.gbr"
+  fs::rename(examples / "imported_copper.drl", examples / "holes \xC3\xBC.drl");               // "holes ü.drl"
+  // The project as a UTF-8 file names them as they are.
+  std::string text = Cp932ToUtf8(TempDir::Read(examples / "imported_copper.kalvo"));
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"imported_copper_L1.gbr", "\"copper \xC3\xA9t\xC3\xA9.gbr\""},
+        {"imported_copper.drl", "\"holes \xC3\xBC.drl\""}}) {
+    ASSERT_NE(text.find(from), std::string::npos);
+    text.replace(text.find(from), from.size(), to);
+  }
+  const fs::path utf8 = dir.Write("examples/utf8.kalvo", "\xEF\xBB\xBF" + text);
+  auto doc = Load(utf8);
+  ASSERT_FALSE(doc->Layers[0]->Artwork->Missing);
+  ASSERT_EQ(Rates(*doc, false), wiring);
+
+  const fs::path beside = examples / "saved.kalvo", snapshot = dir / "work" / "snapshot.kalvo";
+  for (const fs::path& path : {beside, snapshot}) {
+    ASSERT_TRUE(SaveProjectFile(*doc, path.string())) << path;
+    EXPECT_NE(TempDir::Read(path).find("copper ?t?.gbr"), std::string::npos) << path;
+    auto back = Load(path);
+    EXPECT_FALSE(back->Layers[0]->Artwork->Missing) << path;
+    EXPECT_EQ(Rates(*back, false), wiring) << path;
+    EXPECT_EQ(Rates(*back, true), vias) << path;
+  }
+
+  // Another file the same name would be saved as: no save could name the artwork's.
+  fs::copy_file(examples / "holes \xC3\xBC.drl", examples / "copper \xC3\xA0t\xC3\xA0.gbr");  // "copper àtà.gbr"
+  Messages said;
+  const fs::path refused = examples / "refused.kalvo";
+  EXPECT_FALSE(SaveProject(*doc, refused.string(), said));
+  EXPECT_FALSE(fs::exists(refused));
+  ASSERT_EQ(said.size(), 1u) << ConsoleText(said);
+  EXPECT_NE(said[0].text.find("copper \xC3\xA9t\xC3\xA9.gbr"), std::string::npos) << said[0].text;
+  EXPECT_NE(said[0].text.find("copper ?t?.gbr"), std::string::npos) << said[0].text;
+}
+
+// Artwork files the system cannot read (reading /proc/self/mem fails with an input/output
+// error): each is told once, with that reason and what follows from it, and neither is
+// called a file of another kind.
+TEST_F(ProjectRoundTrip, ArtworkThatCannotBeReadIsToldOnceWithTheReason) {
+  const BuiltInTexts texts;
+  const fs::path examples = dir / "examples";
+  for (const char* name : {"imported_copper_L1.gbr", "imported_copper.drl"}) {
+    fs::remove(examples / name);
+    fs::create_symlink("/proc/self/mem", examples / name);
+  }
+  Document doc;
+  doc.WorkFolder = (dir / "work").string() + "/";
+  Messages said;
+  ASSERT_TRUE(LoadProject(doc, (examples / "imported_copper.kalvo").string(), said));
+  std::vector<std::string> lines = host.paneLines;
+  for (const std::string& text : said.Texts()) lines.push_back(text);
+  for (const char* name : {"imported_copper_L1.gbr", "imported_copper.drl"}) {
+    int told = 0;
+    for (const std::string& line : lines) {
+      if (line.find(name) == std::string::npos) continue;
+      ++told;
+      EXPECT_NE(line.find("was not loaded"), std::string::npos) << line;
+      EXPECT_NE(line.find("an input/output error"), std::string::npos) << line;
+      EXPECT_EQ(line.find("Gerber"), std::string::npos) << line;
+    }
+    EXPECT_EQ(told, 1) << name;
   }
 }
 

@@ -26,17 +26,21 @@ const char* KindName(Kind k) {
 }
 
 const char* PlaceName(Place p) {
-  static const char* const names[] = {"inside", "across the edge", "beyond the edge", "over a cut-out",
-                                      "over one of its kind"};
+  static const char* const names[] = {"inside",         "across the edge",         "beyond the edge",
+                                      "over a cut-out", "over one of its kind",    "over a notch of the outline",
+                                      "on the edge",    "touching one of its kind"};
   return names[static_cast<int>(p)];
 }
 
 std::string RandomBoard::Describe() const {
   char text[200];
-  std::snprintf(text, sizeof text, "seed %u%s: a %s on L%d %s (x %g to %g, y %g to %g)", seed,
-                lawful ? " of the law stream" : "", KindName(kind), layer + 1, PlaceName(place), rect.x0, rect.x1,
-                rect.y0, rect.y1);
-  return text;
+  static const char* const outlines[] = {"less a corner", "notched", "with a hole", "beside the board"};
+  std::snprintf(text, sizeof text, "seed %u%s: a %s%s on L%d %s (x %g to %g, y %g to %g)", seed,
+                lawful ? " of the law stream" : "", crossing ? "self-crossing " : "", KindName(kind), layer + 1,
+                PlaceName(place), rect.x0, rect.x1, rect.y0, rect.y1);
+  std::string described = text;
+  if (kind == Kind::BoardOutline) described += std::string(", ") + outlines[static_cast<int>(outline)];
+  return described;
 }
 
 namespace {
@@ -58,9 +62,23 @@ void PlaceRect(RandomBoard& c) {
       break;
     }
     case Place::Beyond: c.rect = {kBoardX + 4, 10, kBoardX + 4 + w, 10 + h}; break;
-    case Place::OverCut: c.rect = {kCutRoom.x0 + 6, kCutRoom.y0 + 4, kCutRoom.x0 + 6 + w, kCutRoom.y0 + 4 + h}; break;
+    case Place::OverCut:
+    case Place::OverNotch: c.rect = {kCutRoom.x0 + 6, kCutRoom.y0 + 4, kCutRoom.x0 + 6 + w, kCutRoom.y0 + 4 + h}; break;
     case Place::OverOwnKind:
       c.rect = {kOwnKindRoom.x0 + 8, kOwnKindRoom.y0 + 6, kOwnKindRoom.x0 + 8 + w, kOwnKindRoom.y0 + 6 + h};
+      break;
+    case Place::OnEdge: {
+      // Within the board on its left, lower or right edge, or beyond it on its left edge.
+      const int edge = c.Pick(4);
+      if (edge == 0) c.rect = {0, 10, w, 10 + h};
+      if (edge == 1) c.rect = {6, 0, 6 + w, h};
+      if (edge == 2) c.rect = {kBoardX - w, 20, kBoardX, 20 + h};
+      if (edge == 3) c.rect = {-w, 10, 0, 10 + h};
+      break;
+    }
+    case Place::Touching:
+      // Below the object of its kind, sharing its lower edge.
+      c.rect = {kOwnKindRoom.x0 + 2, kOwnKindRoom.y0 - h, kOwnKindRoom.x0 + 2 + w, kOwnKindRoom.y0};
       break;
     default: break;
   }
@@ -90,6 +108,13 @@ void AddPolygonWiring(Document& doc, RandomBoard& c, const std::string& name, co
     }
   } else {
     p.Loops.AddLoop({r.x0, r.x1, r.x0}, {r.y0, r.y0, r.y1});
+  }
+  // Now and then drawn across itself, a bow-tie: two triangles meeting in its middle.
+  // (Drawn last, so that the boards kept before keep their draws.)
+  if (c.OneIn(4)) {
+    c.crossing = true;
+    p.Loops = PolygonSet();
+    p.Loops.AddLoop({r.x0, r.x1, r.x1, r.x0}, {r.y0, r.y1, r.y0, r.y1});
   }
   p.BuildDisplayTriangles(&doc);  // as drawing or reading a polygon makes them
 }
@@ -198,20 +223,44 @@ void AddSink(Document& doc, RandomBoard& c, const std::string& name, const Rect&
   DrawContacts(c, s, plain);
 }
 
-// A board outline on the layer: the board less its upper right corner (inside), the
-// board with its lower left corner beyond its edge (across), or beside the board.
-void AddBoardOutline(Document& doc, RandomBoard& c, const std::string& name, const Rect& r) {
-  auto& outline = static_cast<CPartObj_Pol&>(*CObjLayer::CreateObject(doc, *doc.Layers[c.layer], tags::kPolygonCutout));
+// A board outline on the layer: the board less its upper right corner, notched or with a
+// hole where a cut-out stands (kCutRoom), beside the board, the board with its lower left
+// corner beyond its edge (across), or the board drawn as a bow-tie.
+void AddOutline(Document& doc, int layer, const std::string& name, const Rect& r, RandomBoard::Outline shape,
+                bool across, bool crossing) {
+  auto& outline = static_cast<CPartObj_Pol&>(*CObjLayer::CreateObject(doc, *doc.Layers[layer], tags::kPolygonCutout));
   outline.SetNames(name, name);
   CoordinateArray x, y;
-  if (c.place == Place::Beyond) {
-    x = {r.x0, r.x1, r.x1, r.x0}, y = {r.y0, r.y0, r.y1, r.y1};
-  } else if (c.place == Place::AcrossEdge) {
+  const Rect n = kCutRoom;
+  if (crossing) {
+    x = {0, kBoardX, kBoardX, 0}, y = {0, kBoardY, 0, kBoardY};
+  } else if (across) {
     x = {-r.W() / 2, kBoardX, kBoardX, 0}, y = {-r.H() / 2, 0, kBoardY, kBoardY};
+  } else if (shape == RandomBoard::Outline::Beside) {
+    x = {kBoardX + 4, kBoardX + 24, kBoardX + 24, kBoardX + 4}, y = {10, 10, 30, 30};
+  } else if (shape == RandomBoard::Outline::Notch) {
+    // From the board's left edge, exactly on it.
+    x = {0, kBoardX, kBoardX, 0, 0, n.x1, n.x1, 0}, y = {0, 0, kBoardY, kBoardY, n.y1, n.y1, n.y0, n.y0};
+  } else if (shape == RandomBoard::Outline::Hole) {
+    x = {0, kBoardX, kBoardX, 0}, y = {0, 0, kBoardY, kBoardY};
   } else {
     x = {0, kBoardX, kBoardX, kBoardX - r.W(), 0}, y = {0, 0, kBoardY - r.H(), kBoardY, kBoardY};
   }
   outline.SetOutline(x, y);
+  if (shape == RandomBoard::Outline::Hole && !crossing && !across) {
+    CoordinateArray hx{n.x0, n.x0, n.x1, n.x1}, hy{n.y0, n.y1, n.y1, n.y0};
+    outline.AddHole(hx, hy);
+    outline.BuildDisplayTriangles(&doc);
+  }
+}
+
+void AddBoardOutline(Document& doc, RandomBoard& c, const std::string& name, const Rect& r) {
+  // Its shape is drawn last, so that the boards kept before keep their draws.
+  const bool second = c.place == Place::OverOwnKind || c.place == Place::Touching;
+  c.outline = static_cast<RandomBoard::Outline>(c.Pick(second ? 4 : 3));
+  if (c.place == Place::Beyond) c.outline = RandomBoard::Outline::Beside;
+  c.crossing = c.place == Place::Inside && c.OneIn(5);
+  AddOutline(doc, c.layer, name, r, c.outline, c.place == Place::AcrossEdge, c.crossing);
 }
 
 // An object of the case's kind named `name` in `r`, with switches drawn from the case.
@@ -345,21 +394,28 @@ RandomBoard MakeCase(unsigned seed) {
   return c;
 }
 
-bool BuildBoard(Document& doc, RandomBoard c, bool withObject) {
+bool BuildBoard(Document& doc, RandomBoard c, Variant variant, RandomBoard* drawn) {
   if (!LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/four_layer.kalvo")) return false;
   doc.Settings.MeshWidth = 10;
-  DrawBoardSwitches(doc, c, withObject);
+  DrawBoardSwitches(doc, c, variant == Variant::Object);
   if (c.place == Place::OverCut) {
     // The cut stands on a layer of its own choosing: a cut acts on the whole board.
     Attach(doc, c.Pick(doc.LayerCount()), tags::kCutout, "GCUT", kCutRoom);
   }
-  if (c.place == Place::OverOwnKind) {
+  if (c.place == Place::OverNotch) {
+    // So does the board's outline, notched or holed under the object.
+    const int layer = c.Pick(doc.LayerCount());
+    AddOutline(doc, layer, "GCUT", kCutRoom, c.OneIn(2) ? RandomBoard::Outline::Notch : RandomBoard::Outline::Hole,
+               false, false);
+  }
+  if (c.place == Place::OverOwnKind || c.place == Place::Touching) {
     RandomBoard first = c;
     AddRandomObject(doc, first, "GFIRST", kOwnKindRoom);
   }
-  if (withObject) AddRandomObject(doc, c, "GNEW", c.rect);
-  else AddGhost(doc, c, "GNEW", c.rect);
+  if (variant == Variant::Object) AddRandomObject(doc, c, "GNEW", c.rect);
+  if (variant == Variant::Ghost) AddGhost(doc, c, "GNEW", c.rect);
   if (c.kind != Kind::Part && c.kind != Kind::NegativePart && c.kind != Kind::Circuit) SoleSource(doc, LawSubject(doc));
+  if (drawn) *drawn = c;
   return true;
 }
 

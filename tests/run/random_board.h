@@ -2,10 +2,12 @@
 // The random boards of the board ledger's generative test: each the four-layer example
 // (on a coarse grid) with one object more, of every kind the board holds, on the
 // first, an inner or the last layer, inside the board, across its edge, beyond it,
-// over a cut-out or over an object of its own kind placed before it, with every switch
-// of its dialog and of the environment drawn at random. The same seed builds the same
-// board, with its object or with a ghost of it that brings the same grid lines and
-// nothing else, so that the two can be compared.
+// exactly on it from within or without, over a cut-out or a notch of the board's
+// outline, over an object of its own kind placed before it or touching it, with every
+// switch of its dialog and of the environment drawn at random; now and then drawn
+// across itself (a wiring polygon, an outline), a board outline beside another. The
+// same seed builds the same board, with its object, with a ghost of it that brings the
+// same grid lines and nothing else, or without it, so that they can be compared.
 #include <random>
 #include <string>
 
@@ -30,7 +32,17 @@ enum class Kind {
   Enclosure,      // an enclosure, and more air through its vents
   Count
 };
-enum class Place { Inside, AcrossEdge, Beyond, OverCut, OverOwnKind, Count };
+enum class Place {
+  Inside,
+  AcrossEdge,
+  Beyond,
+  OverCut,      // over a cut-out
+  OverOwnKind,  // over an object of its kind placed before it
+  OverNotch,    // over a notch or a hole of the board's outline
+  OnEdge,       // an edge on the board's edge, from within or from beyond it
+  Touching,     // an edge on an edge of an object of its kind placed before it
+  Count
+};
 
 const char* KindName(Kind k);
 const char* PlaceName(Place p);
@@ -59,6 +71,11 @@ struct RandomBoard {
   // Drawn to be held to the laws (MakeLawCase).
   bool lawful = false;
   Rect rect{};
+  // Drawn across itself: a wiring polygon as a bow-tie, a board outline as one.
+  bool crossing = false;
+  // The shape of a board outline: the board less a corner, with a notch, with a hole, or
+  // beside the board (one more outline than the board holds).
+  enum class Outline { Corner, Notch, Hole, Beside } outline = Outline::Corner;
   std::mt19937 random;
 
   double Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); }
@@ -80,12 +97,15 @@ RandomBoard MakeCase(unsigned seed, Kind kind, Place place, int layer, bool lawf
 // board, now and then over a cut. Every other switch is drawn as for any board.
 RandomBoard MakeLawCase(unsigned seed, Kind kind);
 
-// Builds the board of the case with its object, or with its ghost in its place: copper
-// of the layer's base coverage, vias of no copper, a component of no heat, base copper
-// under a heat sink's footprint; no picture; the insulation of the material before;
-// the enclosure's vents at half the air; forced air at half the velocity; no cut-out
-// and no board outline. False when the example cannot be read.
-bool BuildBoard(Document& doc, RandomBoard c, bool withObject);
+// Builds the board of the case with its object, with its ghost in its place (copper of
+// the layer's base coverage, vias of no copper, a component of no heat, base copper
+// under a heat sink's footprint; no picture; the insulation of the material before; the
+// enclosure's vents at half the air; forced air at half the velocity; no cut-out and no
+// board outline), or with nothing in its place. False when the example cannot be read.
+// `drawn`, when given, receives the case as its building drew it (its shape and whether it
+// crosses itself).
+enum class Variant { Object, Ghost, Absent };
+bool BuildBoard(Document& doc, RandomBoard c, Variant variant, RandomBoard* drawn = nullptr);
 
 // The board's one heat source where the object can only cool: the component under a
 // heat sink, where it has one, else CPU.

@@ -189,11 +189,12 @@ std::string SaveSweepBoard(const TempDir& dir) {
   if (!CreatePolygonObject(doc, kPolygonBoardCut, {0, 60, 60, 4, 0}, {0, 0, 40, 40, 36}).ok()) return Failed("step 5");
   if (!CreateCutoutBox(doc, 50, 2, 56, 8).ok()) return Failed("step 6");
   // The picture's pixels are the window's to read; a grey square stands in for them.
-  SetPictureImageLoader([](const std::string&, std::vector<unsigned char>& rgba, int& width, int& height) {
-    width = height = 2;
-    rgba.assign(16, 128);
-    return true;
-  });
+  SetPictureImageLoader(
+      [](const std::string&, std::vector<unsigned char>& rgba, int& width, int& height, std::string&) {
+        width = height = 2;
+        rgba.assign(16, 128);
+        return true;
+      });
   const bool pictured = CreatePhotoObject(doc, (dir / "picture.bmp").string()).ok();
   SetPictureImageLoader(nullptr);
   if (!pictured) return Failed("step 7");

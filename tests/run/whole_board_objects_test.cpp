@@ -190,3 +190,80 @@ TEST_F(WholeBoardObjects, LayersWhoseNamesAgreeAsFarAsTheFileHoldsThemAreTold) {
   EXPECT_NE(ConsoleText(opened).find("Layers 1 and 2 of the project file bear the same name"), std::string::npos)
       << ConsoleText(opened).substr(0, 2000);
 }
+
+// Copper or vias wholly beyond the board's edge are left out, and told: they bring no
+// grid line either, so the board is calculated on its own grid, to the last digit.
+TEST_F(WholeBoardObjects, CopperOrViasLeftOutBeyondTheEdgeChangeNothing) {
+  Document plain;
+  ASSERT_TRUE(LoadProjectFile(plain, Example("four_layer")));
+  const double reg = Calculated(plain, "REG"), r1 = ObjectNamed(plain, "R1").ResultTmax;
+  for (const char* tag : {tags::kWiringArea, tags::kViaBlock, tags::kPolygonWiring}) {
+    SCOPED_TRACE(tag);
+    Document doc;
+    ASSERT_TRUE(LoadProjectFile(doc, Example("four_layer")));
+    CPartObj& beyond = AddTo(doc, 0, tag, "BEYOND", 103.3, 20.7, 110.9, 33.1);
+    if (beyond.HasTag(tags::kWiringArea)) static_cast<CPartObj_HaisenBox&>(beyond).valRate = 80;
+    if (beyond.HasTag(tags::kPolygonWiring)) {
+      auto& polygon = static_cast<CPartObj_HaisenPol&>(beyond);
+      polygon.valRate = 80;
+      polygon.Loops.AddLoop({103.3, 110.9, 107.1}, {20.7, 20.7, 33.1});
+      polygon.BuildDisplayTriangles(&doc);
+    }
+    EXPECT_EQ(Calculated(doc, "REG"), reg);
+    EXPECT_EQ(ObjectNamed(doc, "R1").ResultTmax, r1);
+    EXPECT_EQ(doc.MeshX, plain.MeshX);
+    EXPECT_EQ(doc.MeshY, plain.MeshY);
+    EXPECT_NE(said.find("BEYOND lies wholly beyond the edge of the board"), std::string::npos) << said;
+  }
+}
+
+// A wiring polygon drawn across itself is calculated as the lobes the view fills, told
+// as crossing itself: as the same triangles drawn as a loop pinched at one point.
+TEST_F(WholeBoardObjects, AWiringPolygonDrawnAcrossItselfIsCalculatedAsItsLobes) {
+  const auto withCopper = [&](CoordinateArray x, CoordinateArray y) {
+    Document doc;
+    EXPECT_TRUE(LoadProjectFile(doc, Example("four_layer")));
+    auto& polygon = static_cast<CPartObj_HaisenPol&>(AddTo(doc, 0, tags::kPolygonWiring, "BOW", 65, 45, 93, 71));
+    polygon.valRate = 100;
+    polygon.Loops.AddLoop(x, y);
+    polygon.BuildDisplayTriangles(&doc);
+    return Calculated(doc, "REG");
+  };
+  Document plain;
+  ASSERT_TRUE(LoadProjectFile(plain, Example("four_layer")));
+  const double without = Calculated(plain, "REG");
+  const double pinched = withCopper({65, 79, 93, 93, 79, 65}, {45, 58, 45, 71, 58, 71});
+  EXPECT_EQ(said.find("BOW"), std::string::npos) << said;
+  const double bowTie = withCopper({65, 93, 93, 65}, {45, 71, 45, 71});
+  EXPECT_NE(said.find("The outline of the wiring polygon BOW crosses itself at (79 mm, 58 mm): it is calculated as the "
+                      "2 areas between its crossings"),
+            std::string::npos)
+      << said;
+  EXPECT_LT(pinched, without - 2) << "the copper under REG cools it";
+  // The crossing brings no grid line of its own, the pinch does.
+  EXPECT_NEAR(bowTie, pinched, 0.1);
+}
+
+// A component touching the enclosure's ceiling shares its top with the wall: the solver
+// reads no face of air there, and the component is no warmer than one just below it.
+TEST_F(WholeBoardObjects, AComponentTouchingTheCeilingMeetsNoAirThere) {
+  const auto withHeight = [&](double height, std::string& deck) {
+    Document doc;
+    EXPECT_TRUE(LoadProjectFile(doc, Example("enclosure")));
+    ObjectNamed(doc, "Q1").WidthZ = height;
+    const double t = Calculated(doc, "Q1");
+    deck = TempDir::Read(dir / (doc.Settings.Title + "_01.s"));
+    return t;
+  };
+  std::string deck;
+  const double below = withHeight(14.5, deck);  // the ceiling is 15 mm above the board
+  const auto topAir = [&] {
+    const std::size_t at = deck.find("Q1_top_air");
+    const std::size_t end = deck.find('/', at);
+    return at == std::string::npos ? std::string() : deck.substr(at, end - at);
+  };
+  EXPECT_NE(topAir().find(" -3 "), std::string::npos) << topAir();
+  const double touching = withHeight(15, deck);
+  EXPECT_EQ(topAir().find(" -3 "), std::string::npos) << topAir();
+  EXPECT_LT(touching, below);
+}

@@ -53,8 +53,16 @@ TEST(BatchExport, IdfPartnerFollowsTheLetterCaseFirst) {
   files = {"b.pro"};
   EXPECT_EQ(FindIdfPartner("b.brd", exists), "b.pro");
   EXPECT_EQ(FindIdfPartner("b.emp", exists), "");
+  // The format's other library ending, after the usual partner.
+  files = {"b.lib", "c.LIB", "d.lib"};
+  EXPECT_EQ(FindIdfPartner("b.brd", exists), "b.lib");
+  EXPECT_EQ(FindIdfPartner("c.BRD", exists), "c.LIB");
+  EXPECT_EQ(FindIdfPartner("d.emn", exists), "d.lib");
+  files = {"b.lib", "b.pro"};
+  EXPECT_EQ(FindIdfPartner("b.brd", exists), "b.pro");
   files.clear();
   EXPECT_EQ(FindIdfPartner("b.brd", exists), "");
+  EXPECT_EQ(FindIdfPartner("x", exists), "");
 }
 
 TEST(BatchExport, MosaicFileHasTheHeaderAndQuadrantsOfTheFormat) {

@@ -13,6 +13,7 @@ TEST(DroppedFiles, KindsFollowTheExtensionInAnyLetterCase) {
       {"p.png", DroppedKind::Image},
       {"x.Emp", DroppedKind::Idf},
       {"x.pro", DroppedKind::Idf},
+      {"x.LIB", DroppedKind::Idf},
       {"notes.txt", DroppedKind::Other},
       {"kalvo", DroppedKind::Other},
   };

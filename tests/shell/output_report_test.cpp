@@ -46,8 +46,8 @@ class OutputReportTest : public ProcessStateTest {
     for (const auto& layer : doc.Layers)
       for (const auto& object : layer->Objects)
         if (object->HasTag(tags::kPart)) static_cast<CPartObj_Part&>(*object).LongName = "<b>x</b>";
-    painters.constitution = [this](const std::string& path) { return Paint(path); };
-    painters.view = [this](const std::string& path, const BatchPicture& picture) {
+    painters.constitution = [this](const std::string& path, std::string*) { return Paint(path); };
+    painters.view = [this](const std::string& path, const BatchPicture& picture, std::string*) {
       Shot shot{fs::path(path).filename().string(),
                 doc.Settings.CurLayer,
                 doc.Settings.DrawResult,
@@ -354,6 +354,13 @@ TEST_F(OutputReportTest, PlantedLinksAmongTheTargetsAreRefused) {
     EXPECT_NE(result.error.find((folder / c.planted).string()), std::string::npos) << c.name << ": " << result.error;
     EXPECT_EQ(Files(elsewhere), (std::map<std::string, std::string>{{"precious.txt", "keep me"}})) << c.name;
     EXPECT_TRUE(fs::is_symlink(folder / c.planted)) << c.name;
+    // The refusal, a sentence of its own, ends the message with one stop.
+    for (const int language : {0, 1}) {
+      const std::string told = OutputReportMessage(result, language);
+      EXPECT_NE(told.find((folder / c.planted).string()), std::string::npos) << told;
+      EXPECT_EQ(told.find(".."), std::string::npos) << told;
+      EXPECT_EQ(told.find("\u3002\u3002"), std::string::npos) << told;
+    }
   }
   // A pipe where the project goes is no file to replace either.
   const fs::path pipe = dir / "pipe";

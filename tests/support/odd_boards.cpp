@@ -384,6 +384,12 @@ const std::vector<OddBoard>& OddBoardTable() {
       {"an integer key that is no number", "one_part", [](Document&) {}, false,
        "U1: ModeHeat = nan in the project file is no number", "", "",
        [](std::string& text) { ReplaceLast(text, "ModeHeat             =  0 ", "ModeHeat             =  nan "); }},
+      // A section the file holds twice: the first is read, and a refusal names both.
+      {"MAIN held twice, the one read refused", "one_part", [](Document& d) { d.Settings.Dialog_LayerDX = -50; },
+       false, "Board, X-direction = -50", "The project file holds [MAIN] twice, at lines 3 and", "",
+       [](std::string& text) {
+         ReplaceLast(text, "[WINDOW]", "[MAIN]\r\n        Dialog_LayerDX       =  50 \r\n\r\n[WINDOW]");
+       }},
       {"an integer key beyond every integer", "one_part", [](Document&) {}, false,
        "U1: ModeHeat = 1e+300 in the project file is no whole number from -2147483648 to 2147483647", "", "",
        [](std::string& text) { ReplaceLast(text, "ModeHeat             =  0 ", "ModeHeat             =  1e+300 "); }},
@@ -423,6 +429,40 @@ const std::vector<OddBoard>& OddBoardTable() {
          Cut(d, "CUT", 25, 0, 50, 40);
        },
        true, "of it is calculated in the air", "", ""},
+      // A board is one outline: a second one is refused by name, wherever it lies.
+      {"a second board outline beside the board", "one_part",
+       [](Document& d) {
+         Polygon(d, 0, tags::kPolygonCutout, "OUTLINE", {0, 50, 50, 0}, {0, 0, 40, 40});
+         Polygon(d, 0, tags::kPolygonCutout, "OUTLINE2", {60, 80, 80, 60}, {0, 0, 40, 40});
+       },
+       false, "its board has 2 outlines (OUTLINE, OUTLINE2)", "", ""},
+      {"a second board outline on an inner layer notched under a component", "four_layer",
+       [](Document& d) {
+         Polygon(d, 0, tags::kPolygonCutout, "OUTLINE", {0, 100, 100, 0}, {0, 0, 80, 80});
+         Polygon(d, 2, tags::kPolygonCutout, "NOTCHED", {0, 100, 100, 79, 79, 100, 100, 0},
+                 {0, 0, 50, 50, 70, 70, 80, 80});
+       },
+       false, "its board has 2 outlines (OUTLINE, NOTCHED)", "", ""},
+      {"a board outline drawn as a bow-tie", "one_part",
+       [](Document& d) { Polygon(d, 0, tags::kPolygonCutout, "OUTLINE", {0, 50, 50, 0}, {0, 40, 0, 40}); }, false,
+       "the board outline OUTLINE crosses itself at (25 mm, 20 mm)", "", ""},
+      // Over a cut-out, heated or not, an object has no board beneath it.
+      {"a component without heat over a cut-out", "one_part",
+       [](Document& d) {
+         Find(d, "U1").ParameterUSEHEAT = 0;
+         Cut(d, "CUT", 18, 13, 32, 27);
+       },
+       true, "U1 stands where the board is cut away (CUT): 100 % of it has no board beneath it", "", ""},
+      {"a thermal circuit of 0 W over a cut-out", "one_part",
+       [](Document& d) {
+         Find(d, "U1").ModeHeat = 1;
+         Part(d, "U1").ParameterHEAT = 0;
+         Cut(d, "CUT", 18, 13, 32, 27);
+       },
+       true, "U1 stands where the board is cut away (CUT): 100 % of it has no board beneath it", "", ""},
+      {"a heat sink reaching over a cut-out beside its component", "four_layer",
+       [](Document& d) { Cut(d, "CUT", 30, 28, 35, 52); }, true,
+       "SINK stands where the board is cut away (CUT): 8.33 % of it has no board beneath it", "", ""},
       {"a cut over the via block under a component", "four_layer", [](Document& d) { Cut(d, "CUT", 74, 54, 84, 62); },
        true, "VIA1 stands where the board is cut away (CUT): 100 % of the via block carries no heat", "", ""},
       {"1000 x 1000 vias of 0.3 mm in a block of 8 x 6 mm", "four_layer",
