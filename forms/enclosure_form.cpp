@@ -155,15 +155,40 @@ std::optional<FieldRefusal> EnclosureForm::CheckFields() const {
       return FieldRefusal{size.id, LabelledMessage(size.rule.label, UiMessage::Key("$CASESMALLWALL"))};
   }
   if (auto refused = FirstRefused(form, kValueFields)) return refused;
-  return CheckFit();
+  const BoardSettings s = FieldSettings();
+  // A vent cannot be larger than the walls it is cut in.
+  if (const double walls = EnclosureWallArea(s); s.Case_HA > walls)
+    return Refused(kVentArea, UiMessage::Key("$VENTOVERWALLS", {FormatNumber(walls, NumberStyle::G)}));
+  if (auto refused = CheckFit()) return refused;
+  // The calculation takes the air inside from the estimate: a box that takes away more
+  // heat than reaches it has none.
+  if (!doc_) return std::nullopt;
+  const EnclosureEstimate e = EstimateEnclosure(s, ComponentHeat(*doc_));
+  if (!e.fellBack) return std::nullopt;
+  return Refused(kOtherHeat, HeatTakenAwayRefusal(s, e));
+}
+
+UiMessage HeatTakenAwayRefusal(const BoardSettings& s, const EnclosureEstimate& e) {
+  return UiMessage::Key("$CASEHEATTAKEN", {FormatNumber(-e.heat, NumberStyle::G),
+                                           FormatNumber(s.AtmsTemp - (s.AtmsTemp + 273.15) / 2, NumberStyle::G)});
+}
+
+BoardSettings EnclosureForm::FieldSettings() const {
+  BoardSettings s = doc_ ? doc_->Settings : BoardSettings{};
+  s.Case_Use = 1;
+  for (const RealField& field : kRealFields) s.*field.setting = form.Real(field.id);
+  return s;
+}
+
+FieldRefusal EnclosureForm::Refused(int id, const UiMessage& why) const {
+  const auto labelled =
+      std::find_if(std::begin(kValueFields), std::end(kValueFields), [id](const TypedField& f) { return f.id == id; });
+  return FieldRefusal{id, LabelledMessage(labelled->rule.label, why)};
 }
 
 std::optional<FieldRefusal> EnclosureForm::CheckFit() const {
   if (!doc_) return std::nullopt;
-  BoardSettings s = doc_->Settings;
-  s.Case_Use = 1;
-  for (const RealField& field : kRealFields) s.*field.setting = form.Real(field.id);
-  const auto misfit = FindEnclosureMisfit(*doc_, s);
+  const auto misfit = FindEnclosureMisfit(*doc_, FieldSettings());
   if (!misfit) return std::nullopt;
   // A side crossed at the low end moves with the offset, at the high end with the size;
   // the ceiling is the offset above the board's top.

@@ -71,6 +71,10 @@ struct EnclosureValues {
 EnclosureValues EnclosureValuesOf(const BoardSettings& s);
 void ApplyEnclosureValues(BoardSettings& s, const EnclosureValues& values);
 
+// Why a board in an enclosure cannot be calculated when the estimate `e` of its air
+// falls back: the heat taken away, and the air temperature at which the estimate ends.
+UiMessage HeatTakenAwayRefusal(const BoardSettings& s, const EnclosureEstimate& e);
+
 class EnclosureForm {
  public:
   // The button bar opens the dialog: the backup := the board's settings, then a fill.
@@ -107,6 +111,10 @@ class EnclosureForm {
   // Why the box the fields make does not hold the board or what stands on it, named
   // by the field that moves the side it crosses.
   std::optional<FieldRefusal> CheckFit() const;
+  // The board's settings with the enclosure the fields make.
+  BoardSettings FieldSettings() const;
+  // The refusal of value field `id` for `why`, named by its label.
+  FieldRefusal Refused(int id, const UiMessage& why) const;
 
   EnclosureValues backup_;
   const Document* doc_ = nullptr;  // the board of the last fill, whose box is checked

@@ -63,6 +63,7 @@ UiMessage FieldRule::Refusal() const {
     case FieldKind::Size: return say("$ENTERSIZE", bounds);
     case FieldKind::SizeOrNone: return say("$ENTERSIZEORNONE", bounds);
     case FieldKind::Resistance: return say("$ENTERRESISTANCE", bounds);
+    case FieldKind::ResistanceOrNone: return say("$ENTERRESISTANCEORNONE", bounds);
     case FieldKind::Conductivity: return say("$ENTERCONDUCTIVITY", bounds);
     case FieldKind::Rise: return say("$ENTERRISE", bounds);
     case FieldKind::Emissivity: return say("$ENTEREMISSIVITY", bounds);

@@ -5,12 +5,14 @@
 #include "forms/board_form.h"
 #include "forms/dialog_services.h"
 #include "forms/field_checks.h"
+#include "forms/form_text.h"
 #include "forms/gerber_files.h"
 #include "forms/ui_message.h"
 #include "import/board_fit.h"
 #include "import/obj_gerber.h"
 #include "model/divide_tria.h"
 #include "model/document.h"
+#include "model/obj_via_block.h"
 #include "run/part_results.h"
 
 ImportSwitches CurrentImportSwitches() {
@@ -81,6 +83,14 @@ bool GerberPage::IsSelected(int row) const {
 int GerberPage::FirstSelected() const {
   const auto first = std::find(selected_.begin(), selected_.end(), true);
   return first == selected_.end() ? -1 : static_cast<int>(first - selected_.begin());
+}
+
+double GerberPage::NarrowestSelectedHoleRadius() const {
+  double radius = std::numeric_limits<double>::infinity();
+  for (int row = 0; row < RowCount(); ++row)
+    if (const CObjGerber* art = IsSelected(row) ? Artwork(row) : nullptr)
+      radius = std::min(radius, art->NarrowestHoleRadius());
+  return radius;
 }
 
 namespace {
@@ -315,6 +325,8 @@ std::optional<GerberFieldRefusal> CheckGerberFields(const GerberTypedFields& fie
     const std::optional<std::string>& text;
     FieldRule rule;
   };
+  // The via dialogs' plating, in the same micrometres.
+  const FieldRule plating = TableRule(ViaValueRows(), &CPartObj_Beer::valR2);
   const Typed typed[] = {
       {GerberField::OffsetX, fields.offsetX, {{"$0120", "X"}, FieldKind::Number}},
       {GerberField::OffsetY, fields.offsetY, {{"$0120", "Y"}, FieldKind::Number}},
@@ -322,9 +334,17 @@ std::optional<GerberFieldRefusal> CheckGerberFields(const GerberTypedFields& fie
       {GerberField::BoardX, fields.boardX, {{"$0050", "X"}, BoardKind(&BoardSettings::Dialog_LayerDX)}},
       {GerberField::BoardY, fields.boardY, {{"$0050", "Y"}, BoardKind(&BoardSettings::Dialog_LayerDY)}},
       {GerberField::MeshSize, fields.meshSize, TableRule(BoardValueRows(), &BoardSettings::MeshWidth)},
-      {GerberField::Plating, fields.plating, {{"$PLATETHICKVIA"}, FieldKind::ZeroOrMore}},
+      {GerberField::Plating, fields.plating, plating},
   };
   for (const Typed& field : typed)
     if (field.text && !field.rule.Reads(*field.text)) return GerberFieldRefusal{field.field, field.rule.Refusal()};
+  // The via dialogs' bound: plating past a hole's centre would give more copper than
+  // the hole holds.
+  if (fields.plating && ReadReal(*fields.plating) > fields.narrowestHoleRadiusUm) {
+    return GerberFieldRefusal{
+        GerberField::Plating,
+        LabelledMessage(plating.label, UiMessage::Key("$PLATINGRADIUS",
+                                                      {FormatNumber(fields.narrowestHoleRadiusUm, NumberStyle::G)}))};
+  }
   return std::nullopt;
 }

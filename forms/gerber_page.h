@@ -4,6 +4,7 @@
 // and deleting files, Automatic, Apply and the conductivity preview's data, and the
 // import switches. No windows: the pages over it place the controls and show the
 // editor, the colour dialog and the file dialog where it says so.
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,9 +35,11 @@ enum class GerberPageKind { Wiring, Drill };
 // The numbers typed on a page, as text, before Apply (or Automatic, the preview or Close)
 // takes them; a field the page does not have or has disabled (the board size under
 // Automatic, the drill page's row fields with no row selected, the plating of a filled
-// via) is absent.
+// via) is absent. The plating is typed in micrometres, as in the via dialogs, and may be
+// no thicker than the narrowest hole of the selected rows is wide to its centre.
 struct GerberTypedFields {
   std::optional<std::string> offsetX, offsetY, rotation, boardX, boardY, meshSize, plating;
+  double narrowestHoleRadiusUm = std::numeric_limits<double>::infinity();
 };
 enum class GerberField { OffsetX, OffsetY, Rotation, BoardX, BoardY, MeshSize, Plating };
 struct GerberFieldRefusal {
@@ -44,8 +47,9 @@ struct GerberFieldRefusal {
   UiMessage message;
 };
 // The first field that cannot be applied: offsets and rotation must be numbers, the
-// board and mesh sizes numbers above zero, the plating zero or more. Nothing of the
-// page may be applied while one is refused.
+// board and mesh sizes numbers above zero, the plating what a via block's may be and no
+// thicker than the holes' radius. Nothing of the page may be applied while one is
+// refused.
 std::optional<GerberFieldRefusal> CheckGerberFields(const GerberTypedFields& fields);
 
 // What a click in a list cell asks of the window.
@@ -86,6 +90,8 @@ class GerberPage {
   const std::vector<bool>& Selected() const { return selected_; }
   void SetSelected(std::vector<bool> selected);
   int FirstSelected() const;
+  // The radius of the narrowest hole of the selected drill rows, mm (infinity for none).
+  double NarrowestSelectedHoleRadius() const;
   bool IsSelected(int row) const;
   // The drill rows were rebuilt (files imported or deleted): nothing is selected, so
   // that Apply cannot reach rows the user did not choose.

@@ -65,6 +65,11 @@ std::string EntryNameProblem(const std::string& name, int language) {
   if (control || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..") {
     return Text(language, "$LIBNAMENOTFILE", {"\"" + name + "\""});
   }
+  // The item is the name with ".cab" after it: a dot or blank at the end would run
+  // into the extension ("U2." as "U2..cab") and is lost by systems that strip them.
+  if (const char last = name.back(); last == '.' || last == ' ') {
+    return Text(language, "$LIBNAMEENDS", {"\"" + name + "\""});
+  }
   if (name.size() + 4 > 255) {
     return Text(language, "$LIBNAMETOOLONG");
   }

@@ -4,13 +4,18 @@
 
 #include "forms/dialog_services.h"
 #include "forms/field_checks.h"
+#include "forms/enclosure_form.h"
 #include "forms/fill_guard.h"
 #include "forms/form_text.h"
 #include "forms/part_values.h"
 #include "forms/ui_message.h"
 #include "model/document.h"
+#include "model/number_format.h"
 #include "model/obj_component.h"
 #include "model/object_creation.h"
+#include "run/board_consistency.h"
+#include "run/enclosure_estimate.h"
+#include "run/layer_stack.h"
 
 using namespace part_ids;
 
@@ -21,7 +26,8 @@ namespace {
 std::optional<FieldRefusal> CheckNameHasNoBlank(const std::string& name) {
   if (name.empty()) return FieldRefusal{kName, LabelledMessage({"$PTNAME"}, UiMessage::Key("$ENTERPARTNAME"))};
   if (!NameHasBlank(name)) return std::nullopt;
-  return FieldRefusal{kName, LabelledMessage({"$PTNAME"}, UiMessage::Key("$NOBLANKINNAME"))};
+  return FieldRefusal{
+      kName, LabelledMessage({"$PTNAME"}, UiMessage::Key("$NOBLANKINNAME", {name, BlanksAsUnderscores(name)}))};
 }
 
 // Visits the rows the part dialogs show, in the table's order.
@@ -30,6 +36,39 @@ void ForEachDialogField(Visit visit) {
   for (const PartField& row : PartFields())
     if (row.field != 0) visit(row);
 }
+
+// The part as the fields would make it, standing where the layer stack puts it, while
+// the trial lasts: the board's own checks see what Apply would give. Its values come
+// back when the trial ends.
+class PartTrial {
+ public:
+  PartTrial(const FormState& form, const Document& doc, CPartObj_Part& part) : part_(part), z_(part.PositionZ) {
+    ForEachDialogField([&](const PartField& row) {
+      if (row.member.real) reals_.push_back(part.*row.member.real);
+      if (row.member.choice) choices_.push_back(part.*row.member.choice);
+      if (row.member.real || row.member.choice) ReadPartField(form, row, part);
+    });
+    if (const int layer = part.OwnerLayerIndex(); layer >= 0 && layer < doc.LayerCount())
+      part.PositionZ = PartPositionZ(doc, layer, part.WidthZ);
+  }
+  ~PartTrial() {
+    auto real = reals_.begin();
+    auto choice = choices_.begin();
+    ForEachDialogField([&](const PartField& row) {
+      if (row.member.real) part_.*row.member.real = *real++;
+      if (row.member.choice) part_.*row.member.choice = *choice++;
+    });
+    part_.PositionZ = z_;
+  }
+  PartTrial(const PartTrial&) = delete;
+  PartTrial& operator=(const PartTrial&) = delete;
+
+ private:
+  CPartObj_Part& part_;
+  double z_;
+  std::vector<double> reals_;
+  std::vector<int> choices_;
+};
 
 }  // namespace
 
@@ -144,6 +183,33 @@ std::optional<FieldRefusal> PartModifyForm::CheckFields(const Document& doc) con
   if (auto refused = CheckNameHasNoBlank(name)) return refused;
   if (NameUsedElsewhere(doc, name, Part(doc)))
     return FieldRefusal{kName, LabelledMessage({"$PTNAME"}, UiMessage::Key("$ERRALREDYUSE", {name}))};
+  return CheckOnBoard(doc);
+}
+
+std::optional<FieldRefusal> PartModifyForm::CheckOnBoard(const Document& doc) const {
+  CPartObj_Part* part = Part(doc);
+  const BoardSettings& s = doc.Settings;
+  if (!part || !s.Case_Use) return std::nullopt;
+  const PartTrial trial(form, doc, *part);
+  const auto labelled = [](int id, const UiMessage& why) {
+    return FieldRefusal{id, LabelledMessage(PartFieldOfControl(id)->rule.label, why)};
+  };
+  if (const auto misfit = FindEnclosureMisfitOf(s, *part)) {
+    using Side = EnclosureMisfitPlace::Side;
+    const int id = misfit->side == Side::LowX || misfit->side == Side::HighX   ? kSizeX
+                   : misfit->side == Side::LowY || misfit->side == Side::HighY ? kSizeY
+                                                                               : kSizeZ;
+    std::vector<std::string> figures = {misfit->object};
+    figures.insert(figures.end(), misfit->box.begin(), misfit->box.end());
+    figures.insert(figures.end(), misfit->inner.begin(), misfit->inner.end());
+    return labelled(id, UiMessage::Key("$CASENOTHOLDOBJECT", figures));
+  }
+  // Heat the part takes away can leave the enclosure's air with no estimate, which the
+  // calculation refuses.
+  if (part->ParameterUSEHEAT && part->ParameterHEAT < 0) {
+    const EnclosureEstimate e = EstimateEnclosure(s, ComponentHeat(doc));
+    if (e.fellBack) return labelled(kHeat, HeatTakenAwayRefusal(s, e));
+  }
   return std::nullopt;
 }
 

@@ -116,7 +116,9 @@ class PartModifyForm : public PartFormBase {
   // Fills from the component; without one the fields empty and Apply is disabled.
   void Fill(const Document& doc);
   // The value checks, a blank in the name, the name used by another object, in that
-  // order.
+  // order; then what the calculation would refuse of the board with the part as the
+  // fields make it: a part reaching out of the enclosure (by its size field), a heat
+  // that leaves the enclosure's air without an estimate (by the heat field).
   std::optional<FieldRefusal> CheckFields(const Document& doc) const;
   // Apply: the first refusal of CheckFields is shown and nothing changes. Then the
   // component takes the fields, the new-part values take its size and thermal values
@@ -125,6 +127,7 @@ class PartModifyForm : public PartFormBase {
   bool Apply(Document& doc, DialogServices& services);
 
  private:
+  std::optional<FieldRefusal> CheckOnBoard(const Document& doc) const;
   ObjectRef part_;
 };
 

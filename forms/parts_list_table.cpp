@@ -1,6 +1,7 @@
 #include "forms/parts_list_table.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "forms/field_checks.h"
 #include "forms/part_values.h"
@@ -22,6 +23,7 @@ void PartsListTable::RebuildColumns() {
     if (columns_[i].visible) visible_.push_back(i);
   }
   DropEdit();
+  sortColumn_ = -1;
 }
 
 int PartsListTable::VisiblePosition(const std::string& key) const {
@@ -116,6 +118,65 @@ PartsListTable::ClickResult PartsListTable::Click(int row, int column, const std
   SetFlags(result.selection);
   result.selection = flags_;
   return result;
+}
+
+namespace {
+
+// Texts compared with each run of digits taken as its number.
+bool NaturalLess(const std::string& a, const std::string& b) {
+  std::size_t i = 0, j = 0;
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  while (i < a.size() && j < b.size()) {
+    if (digit(a[i]) && digit(b[j])) {
+      std::size_t ei = i, ej = j;
+      while (ei < a.size() && digit(a[ei])) ++ei;
+      while (ej < b.size() && digit(b[ej])) ++ej;
+      // Without leading zeros, the longer run is the larger number.
+      std::size_t si = i, sj = j;
+      while (si + 1 < ei && a[si] == '0') ++si;
+      while (sj + 1 < ej && b[sj] == '0') ++sj;
+      const std::string_view x(a.data() + si, ei - si), y(b.data() + sj, ej - sj);
+      if (x.size() != y.size()) return x.size() < y.size();
+      if (x != y) return x < y;
+      i = ei, j = ej;
+      continue;
+    }
+    if (a[i] != b[j]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+    ++i, ++j;
+  }
+  return a.size() - i < b.size() - j;
+}
+
+// Numbers before texts, numbers by value.
+bool CellLess(const std::string& a, const std::string& b) {
+  const std::optional<double> x = TryReadReal(a), y = TryReadReal(b);
+  if (x && y) return *x < *y;
+  if (x || y) return x.has_value();
+  return NaturalLess(a, b);
+}
+
+}  // namespace
+
+void PartsListTable::SortBy(int column) {
+  if (column < 0 || column >= VisibleCount()) return;
+  DropEdit();
+  sortUpwards_ = column == sortColumn_ ? !sortUpwards_ : true;
+  sortColumn_ = column;
+  const std::string key = Column(column).key;
+  std::vector<int> order(rows_.size());
+  for (std::size_t r = 0; r < order.size(); ++r) order[r] = static_cast<int>(r);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const std::string x = rows_[a].ValueOf(key), y = rows_[b].ValueOf(key);
+    return sortUpwards_ ? CellLess(x, y) : CellLess(y, x);
+  });
+  std::vector<PartsListRow> rows;
+  std::vector<bool> flags;
+  for (int r : order) {
+    rows.push_back(std::move(rows_[r]));
+    flags.push_back(flags_[r]);
+  }
+  rows_ = std::move(rows);
+  flags_ = std::move(flags);
 }
 
 double PartsListTable::TotalHeat() const {

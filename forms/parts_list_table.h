@@ -78,6 +78,15 @@ class PartsListTable {
   };
   ClickResult Click(int row, int column, const std::vector<bool>& listSelection, const std::string& editorText);
 
+  // A click on the header of `column`: the rows in the order of its cells, numbers by
+  // value and texts with their digits read as numbers ("R2" before "R10"), rows of
+  // equal cells in the order they had; the same header again reverses the order. The
+  // flags go with their rows; an edit under way is dropped.
+  void SortBy(int column);
+  // The column the rows were last ordered by (-1 for none) and whether upwards.
+  int SortColumn() const { return sortColumn_; }
+  bool SortUpwards() const { return sortUpwards_; }
+
   // The parts count and the total heat of the heat sources.
   double TotalHeat() const;
   std::string SummaryText() const;
@@ -91,6 +100,8 @@ class PartsListTable {
   std::vector<int> visible_;  // column table indices of the visible columns
   std::vector<bool> flags_;
   int editRow_ = -1, editColumn_ = -1;
+  int sortColumn_ = -1;
+  bool sortUpwards_ = true;
 };
 
 // The check states of the column dialog, one per entry of the column table. The

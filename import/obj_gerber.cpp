@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "import/coverage_raster.h"
 #include "import/gerber_import.h"
@@ -283,6 +284,15 @@ void CObjGerber::SetFromIdfDrilledHoles(Document& doc, const std::vector<double>
 
 std::string CObjGerber::GetDisplayName() const {
   return LayerNames.empty() ? TranslateText("$0001") : LayerNames.front();
+}
+
+double CObjGerber::NarrowestHoleRadius() const {
+  double radius = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < PrimKind.size() && i < PrimSize.size(); ++i) {
+    if (PrimKind[i] == kCircle) radius = std::min(radius, PrimSize[i] * UnitScale);
+    if (PrimKind[i] == kPolyline) radius = std::min(radius, PrimSize[i] / 2 * UnitScale);
+  }
+  return radius;
 }
 
 ArtworkBoard CObjGerber::BoardOf(const Document& doc) const {

@@ -168,6 +168,11 @@ class CObjGerber : public LayerArtwork {
   // other artwork misses the board altogether (obj_gerber_placement.cpp).
   void WarnIfOffBoard(const Document& doc, Messages& messages, const DrillFormat* format = nullptr) const;
 
+  // The radius of the narrowest hole, mm: a circle's radius or half a slot's width;
+  // infinity for artwork without holes. A plating thicker than it would fill the
+  // hole and more.
+  double NarrowestHoleRadius() const;
+
   // The uncut geometry (coverage) and the cut geometry (3-D drawing, outlines).
   const ArtworkGeometry& Uncut() const { return uncut_; }
   const ArtworkGeometry& Cut() const { return cutIsUncut_ ? uncut_ : cut_; }

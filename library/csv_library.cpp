@@ -8,6 +8,7 @@
 
 #include "model/host.h"
 #include "model/text_codec.h"
+#include "model/told_list.h"
 #include "model/user_file.h"
 
 namespace fs = std::filesystem;
@@ -93,7 +94,9 @@ void CsvLibrary::LoadBytes(const std::string& bytes) {
   columns_.clear();
   rowsByPart_.clear();
   lines_.clear();
+  unlisted_.clear();
   rows_ = 0;
+  int part = -1;
   int line = 0;
   const bool utf8 = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
   bool header = true;
@@ -117,17 +120,29 @@ void CsvLibrary::LoadBytes(const std::string& bytes) {
       header = false;
       names_ = std::move(fields);
       columns_.assign(names_.size(), {});
+      part = FindColumn("partname");
       continue;
     }
-    if (fields.size() < 2 || fields[0].empty()) continue;
+    if (std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return f.empty(); })) continue;
+    const bool named = part < 0 || (part < static_cast<int>(fields.size()) && !fields[part].empty());
+    if (fields.size() < 2 || fields[0].empty() || !named) {
+      unlisted_.push_back(line);
+      continue;
+    }
     for (std::size_t k = 0; k < columns_.size(); ++k) {
       columns_[k].push_back(k < fields.size() ? std::move(fields[k]) : std::string());
     }
     lines_.push_back(line);
     ++rows_;
   }
-  const int part = FindColumn("partname");
   for (int r = 0; part >= 0 && r < rows_; ++r) rowsByPart_[columns_[part][r]].push_back(r);
+}
+
+std::string CsvLibrary::UnlistedRowsNote() const {
+  if (unlisted_.empty()) return {};
+  std::vector<std::string> lines;
+  for (int line : unlisted_) lines.push_back(std::to_string(line));
+  return FillPlaceholders(TranslateText("$CSVROWSUNLISTED"), {ToldNames(lines)});
 }
 
 int CsvLibrary::FindColumn(const std::string& name) const {

@@ -8,7 +8,9 @@
 // (then left out). Fields are split at commas outside double quotes; the quotes stay
 // in the text, blanks around a field are trimmed. Whole lines are read, so a long
 // line is never split into rows of its own; a line beyond kMaxCsvLineBytes is left
-// out with a log line. A row with a single field or an empty first field is skipped.
+// out with a log line. A row with a single field, an empty first field or, where the
+// library has a part name column, an empty part name is left out and its line told
+// (UnlistedRowsNote); a line without any text is no row.
 // Column names match exactly; of two equal names the later column counts.
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +31,10 @@ class CsvLibrary {
   // the usual state of a fresh home folder).
   bool Load(const std::filesystem::path& path);
   const std::string& LoadError() const { return loadError_; }
+  // The lines of the file left out for having no part name, as one note in the
+  // interface language; empty when every row was kept.
+  std::string UnlistedRowsNote() const;
+  const std::vector<int>& UnlistedLines() const { return unlisted_; }
   // The same from the file's bytes.
   void LoadBytes(const std::string& bytes);
 
@@ -77,6 +83,7 @@ class CsvLibrary {
   std::vector<std::vector<std::string>> columns_;
   int rows_ = 0;
   std::vector<int> lines_;  // per row
+  std::vector<int> unlisted_;
   std::unordered_map<std::string, std::vector<int>> rowsByPart_;
   std::string loadError_;
 };

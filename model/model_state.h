@@ -3,7 +3,8 @@
 #include <string>
 
 struct ModelState {
-  // Running number of the components made since start; the next one takes + 1.
+  // Running number of the components made since start, counted again from the parts of
+  // a project opened; the next one takes + 1.
   int PartNumberCounter = 0;
   // Running number of the via blocks made since start, through holes and IVHs alike.
   int ViaNumberCounter = 0;

@@ -1,5 +1,6 @@
 #include "model/object_creation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -190,8 +191,13 @@ std::string WiringShortName(double rate) {
 
 bool AcceptObjectName(const std::string& name, Messages& messages) {
   if (name.find(' ') == std::string::npos) return true;
-  messages.Error(TranslateText("$NOBLANKINNAME"));
+  messages.Error(FillPlaceholders(TranslateText("$NOBLANKINNAME"), {name, BlanksAsUnderscores(name)}));
   return false;
+}
+
+std::string BlanksAsUnderscores(std::string name) {
+  std::replace(name.begin(), name.end(), ' ', '_');
+  return name;
 }
 
 Created<CPartObj_Part> CreatePart(Document& doc) {

@@ -109,6 +109,8 @@ Created<CPartObj_HaisenPhoto> CreatePhotoObject(Document& doc, const std::string
 // Whether a name may be given to a new object: it holds no blank. The refusal, in
 // the interface language, goes to `messages` when it does.
 bool AcceptObjectName(const std::string& name, Messages& messages);
+// The name a refusal of blanks proposes: its blanks as underscores ("LED 1" as "LED_1").
+std::string BlanksAsUnderscores(std::string name);
 
 // The names of a wiring area or coverage polygon of ratio `rate` in the interface
 // language: the long form with its tag ("(R3)", "(P4)", "(base)") and the layer

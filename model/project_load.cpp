@@ -394,6 +394,13 @@ bool LoadProject(Document& doc, const std::string& path, Messages& messages, con
   }
 
   doc.NameLayers();
+  // The parts list numbers the parts: the same project lists the same numbers whatever
+  // was made or opened before it in the session, the later parts counting on from them.
+  int parts = 0;
+  for (auto& layer : doc.Layers)
+    for (auto& object : layer->Objects)
+      if (object->HasTag(tags::kPart)) object->PartNumber = ++parts;
+  GetModelState().PartNumberCounter = parts;
   // A value no calculation can take is told now, while the user looks at the project,
   // not first when a calculation refuses it; nothing of the file is changed.
   TellValuesOutOfKind(doc, messages, path);

@@ -144,7 +144,7 @@ Rows<CPartObj_Part> MakePartRows() {
       {"ParameterCAP", Kind::Conductivity, {"$TCONDUCT"}, kPartDialog, &CPartObj_Part::ParameterCAP, ConductionModel},
       {"ParameterHOSEI", Kind::Correction, {"$0082"}, kPartDialog, &CPartObj_Part::ParameterHOSEI},
       {"ParameterLIMITT", Kind::Number, {"$0052"}, kPartDialog, &CPartObj_Part::ParameterLIMITT},
-      {"ParameterSTSNTK", Kind::ZeroOrMore, {"$0073"}, kPartDialog, &CPartObj_Part::ParameterSTSNTK},
+      {"ParameterSTSNTK", Kind::ResistanceOrNone, {"$0073"}, kPartDialog, &CPartObj_Part::ParameterSTSNTK},
       {"ParameterThetaJT", Kind::Resistance, {"\u03b8jctop"}, kPartDialog, &CPartObj::ParameterThetaJT, CircuitModel},
       {"ParameterThetaJB", Kind::Resistance, {"\u03b8jb"}, kPartDialog, &CPartObj::ParameterThetaJB, CircuitModel},
       {"ParameterRADRAT", Kind::Emissivity, {"$EMISSIVITY"}, kPartDialog, &CPartObj_Part::ParameterRADRAT},
@@ -177,7 +177,7 @@ Rows<CPartObj_Cool> MakeSinkRows() {
        &CPartObj_Cool::FinV,
        [](const CPartObj_Cool& c, const BoardSettings&) { return PlateFin(c) && !c.ForceNatural; }},
       {"FinR",
-       Kind::ZeroOrMore,
+       Kind::ResistanceOrNone,
        {"$AVGR2"},
        kSinkDialog,
        &CPartObj_Cool::FinR,
@@ -372,6 +372,7 @@ bool ValueFits(ValueKind kind, double value) {
     case Kind::Size: return value > 0 && value <= kLargestSize;
     case Kind::SizeOrNone: return value >= 0 && value <= kLargestSize;
     case Kind::Resistance: return value >= kLeastResistance && value <= kMostResistance;
+    case Kind::ResistanceOrNone: return value >= 0 && value <= kMostResistance;
     case Kind::Conductivity: return value > 0 && value <= kBestConductivity;
     case Kind::Rise: return value >= 0 && value < kHighestTemperature;
     case Kind::AboveZero: return value > 0;
@@ -400,6 +401,7 @@ std::string ValueKindSentence(ValueKind kind) {
     case Kind::Size: return say("$MUSTSIZE");
     case Kind::SizeOrNone: return say("$MUSTSIZEORNONE");
     case Kind::Resistance: return say("$MUSTRESISTANCE");
+    case Kind::ResistanceOrNone: return say("$MUSTRESISTANCEORNONE");
     case Kind::Conductivity: return say("$MUSTCONDUCTIVITY");
     case Kind::Rise: return say("$MUSTRISE");
     case Kind::AboveZero: return say("$MUSTBEABOVEZERO");
@@ -427,6 +429,7 @@ std::vector<std::string> ValueKindBounds(ValueKind kind) {
     case Kind::Size:
     case Kind::SizeOrNone: return {BoundText(kLargestSize)};
     case Kind::Resistance: return {BoundText(kLeastResistance), BoundText(kMostResistance)};
+    case Kind::ResistanceOrNone: return {BoundText(kMostResistance)};
     case Kind::Conductivity: return {BoundText(kBestConductivity)};
     case Kind::Rise: return {BoundText(kHighestTemperature)};
     case Kind::Temperature: return {Number(kLowestTemperature), Number(kHottestAir)};
@@ -596,7 +599,7 @@ const std::vector<ContactValueRow>& ContactValueRows() {
        &CPartObj_Cool::objCap,
        [](const CPartObj_Cool& s, int e) { return s.objState[e] == kContactGap && s.objTIM[e] != 0; }},
       {"objR_",
-       Kind::ZeroOrMore,
+       Kind::ResistanceOrNone,
        {"$0072"},
        kSinkDialog,
        &CPartObj_Cool::objR,

@@ -26,27 +26,28 @@ class Messages;
 
 // What a number must be. Every kind but `Number` also says "finite".
 enum class ValueKind {
-  Number,           // any finite number: an offset, a limit only shown
-  Place,            // a coordinate in mm no farther than kFarthest from the origin
-  Length,           // a size in mm above zero and at most kFarthest
-  LengthOrNone,     // a thickness in mm from zero to kFarthest
-  Size,             // of a part, a heat sink, a layer or a wall, in mm: above zero and at most kLargestSize
-  SizeOrNone,       // a layer's insulation in mm: from zero to kLargestSize
-  Resistance,       // a thermal resistance in K/W from kLeastResistance to kMostResistance
-  Conductivity,     // W/(m K) above zero and at most kBestConductivity
-  Rise,             // a temperature difference in K from zero to below 1e19
-  AboveZero,        // a width no calculation reads
-  AirSpeed,         // a wind velocity in m/s above zero and at most kFastestAir
-  AirSpeedOrStill,  // a vent's air velocity in m/s from zero to kFastestAir
-  Criterion,        // a relative convergence criterion: above zero and below one
-  ZeroOrMore,       // a thickness, a resistance, a correction or an area that may be nothing
-  NonZero,          // a size whose sign only says on which side of its corner the object lies
-  Percent,          // 0 to 100, both included
-  Emissivity,       // 0 to 1, both included
-  WholeNumber,      // a count; its range is the field's (forms/field_checks.h)
-  Temperature,      // of air, degrees Celsius above absolute zero up to kHottestAir (below)
-  Heat,             // watts from -kMostHeat to kMostHeat (below zero the part takes heat away)
-  Correction,       // a factor on a convection correlation: from zero to kMostCorrection
+  Number,            // any finite number: an offset, a limit only shown
+  Place,             // a coordinate in mm no farther than kFarthest from the origin
+  Length,            // a size in mm above zero and at most kFarthest
+  LengthOrNone,      // a thickness in mm from zero to kFarthest
+  Size,              // of a part, a heat sink, a layer or a wall, in mm: above zero and at most kLargestSize
+  SizeOrNone,        // a layer's insulation in mm: from zero to kLargestSize
+  Resistance,        // a thermal resistance in K/W from kLeastResistance to kMostResistance
+  ResistanceOrNone,  // a contact's thermal resistance in K/W from zero (none) to kMostResistance
+  Conductivity,      // W/(m K) above zero and at most kBestConductivity
+  Rise,              // a temperature difference in K from zero to below 1e19
+  AboveZero,         // a width no calculation reads
+  AirSpeed,          // a wind velocity in m/s above zero and at most kFastestAir
+  AirSpeedOrStill,   // a vent's air velocity in m/s from zero to kFastestAir
+  Criterion,         // a relative convergence criterion: above zero and below one
+  ZeroOrMore,        // a thickness, a resistance, a correction or an area that may be nothing
+  NonZero,           // a size whose sign only says on which side of its corner the object lies
+  Percent,           // 0 to 100, both included
+  Emissivity,        // 0 to 1, both included
+  WholeNumber,       // a count; its range is the field's (forms/field_checks.h)
+  Temperature,       // of air, degrees Celsius above absolute zero up to kHottestAir (below)
+  Heat,              // watts from -kMostHeat to kMostHeat (below zero the part takes heat away)
+  Correction,        // a factor on a convection correlation: from zero to kMostCorrection
 };
 
 // Temperatures in degrees Celsius a calculation can take: above absolute zero and below

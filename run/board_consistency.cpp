@@ -17,6 +17,7 @@
 #include "model/loop_lobes.h"
 #include "model/told_list.h"
 #include "model/value_table.h"
+#include "run/enclosure_estimate.h"
 #include "run/mesh_grid.h"
 #include "run/object_coefficients.h"
 #include "model/pi.h"
@@ -377,8 +378,7 @@ std::vector<std::string> ObjectRelationNotes(const Document& doc) {
       side > 0 && s.MeshWidth > side / 10 && !MeshWidthAddsLines(doc, s.MeshWidth))
     lines.push_back(Said("$MESHABOVEBOARD", {Mm(s.MeshWidth), Mm(side), FormatText("%.2g", side / 10)}));
   if (s.Case_Use) {
-    // The enclosure's outer walls in m².
-    const double walls = 2 * (s.Case_DX * s.Case_DY + s.Case_DX * s.Case_DZ + s.Case_DY * s.Case_DZ) / 1e6;
+    const double walls = EnclosureWallArea(s);
     if (s.Case_HA > walls) lines.push_back(Said("$VENTABOVEWALLS", {Mm(s.Case_HA), FormatText("%.3g", walls)}));
   }
   return lines;
@@ -416,17 +416,44 @@ std::optional<EnclosureMisfitPlace::Side> CrossedSide(const Box& inner, const Bo
 
 }  // namespace
 
+namespace {
+
+// The walls run from the outline inward by their thickness; the board's corner at x,
+// y = 0 lies the offsets inside the inner wall, its top the offset below the ceiling.
+Box InnerBox(const BoardSettings& s) {
+  const double b = s.Case_BD;
+  return {-s.Case_OX,
+          s.Case_DX - s.Case_OX - 2 * b,
+          -s.Case_OY,
+          s.Case_DY - s.Case_OY - 2 * b,
+          s.Case_OZ + 2 * b - s.Case_DZ,
+          s.Case_OZ};
+}
+
+std::optional<EnclosureMisfitPlace> MisfitOf(const CPartObj& o, const Box& inner) {
+  Box box{o.PositionX, o.PositionX + o.WidthX, o.PositionY, o.PositionY + o.WidthY,
+          o.PositionZ, o.PositionZ + o.WidthZ};
+  if (o.HasTag(tags::kCool)) {
+    const auto& sink = static_cast<const CPartObj_Cool&>(o);
+    // A sink joined to the enclosure reaches its wall by design; fins stand on the base.
+    if (sink.CoolType == 3) box.z0 = inner.z0, box.z1 = inner.z1;
+    if (sink.CoolType == 2) box.z1 += sink.FinH;
+  }
+  if (const auto side = CrossedSide(inner, box))
+    return EnclosureMisfitPlace{*side, o.LongName, inner.Figures(), box.Figures()};
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<EnclosureMisfitPlace> FindEnclosureMisfitOf(const BoardSettings& s, const CPartObj& o) {
+  if (!s.Case_Use || !StandsOnTheBoard(o)) return std::nullopt;
+  return MisfitOf(o, InnerBox(s));
+}
+
 std::optional<EnclosureMisfitPlace> FindEnclosureMisfit(const Document& doc, const BoardSettings& s) {
   if (!s.Case_Use || doc.Layers.empty()) return std::nullopt;
-  // The walls run from the outline inward by their thickness; the board's corner at x,
-  // y = 0 lies the offsets inside the inner wall, its top the offset below the ceiling.
-  const double b = s.Case_BD;
-  const Box inner{-s.Case_OX,
-                  s.Case_DX - s.Case_OX - 2 * b,
-                  -s.Case_OY,
-                  s.Case_DY - s.Case_OY - 2 * b,
-                  s.Case_OZ + 2 * b - s.Case_DZ,
-                  s.Case_OZ};
+  const Box inner = InnerBox(s);
   const CObjLayer& last = *doc.Layers.back();
   const Box board{0,
                   s.Dialog_LayerDX,
@@ -440,16 +467,7 @@ std::optional<EnclosureMisfitPlace> FindEnclosureMisfit(const Document& doc, con
     for (const auto& object : layer->Objects) {
       const CPartObj& o = *object;
       if (!StandsOnTheBoard(o)) continue;
-      Box box{o.PositionX, o.PositionX + o.WidthX, o.PositionY, o.PositionY + o.WidthY,
-              o.PositionZ, o.PositionZ + o.WidthZ};
-      if (o.HasTag(tags::kCool)) {
-        const auto& sink = static_cast<const CPartObj_Cool&>(o);
-        // A sink joined to the enclosure reaches its wall by design; fins stand on the base.
-        if (sink.CoolType == 3) box.z0 = inner.z0, box.z1 = inner.z1;
-        if (sink.CoolType == 2) box.z1 += sink.FinH;
-      }
-      if (const auto side = CrossedSide(inner, box))
-        return EnclosureMisfitPlace{*side, o.LongName, inner.Figures(), box.Figures()};
+      if (auto misfit = MisfitOf(o, inner)) return misfit;
     }
   }
   return std::nullopt;

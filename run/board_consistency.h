@@ -31,6 +31,8 @@ struct EnclosureMisfitPlace {
   std::vector<std::string> box;    // the board's x1, y1, z0, or the object's box as `inner`
 };
 std::optional<EnclosureMisfitPlace> FindEnclosureMisfit(const Document& doc, const BoardSettings& s);
+// The same for one object standing on the board (a part, a sink, a via block).
+std::optional<EnclosureMisfitPlace> FindEnclosureMisfitOf(const BoardSettings& s, const CPartObj& o);
 
 // Why an object lies so far from the board that no grid of the board's mesh size
 // reaches it, naming the object, the key and how far; empty when every one is within

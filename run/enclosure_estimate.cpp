@@ -59,6 +59,10 @@ std::optional<double> Bracketed(const Balance& b, double heat) {
 
 }  // namespace
 
+double EnclosureWallArea(const BoardSettings& s) {
+  return 2 * (s.Case_DX * s.Case_DY + s.Case_DX * s.Case_DZ + s.Case_DY * s.Case_DZ) / 1e6;
+}
+
 double ComponentHeat(const Document& doc) {
   double heat = 0;
   for (const auto& layer : doc.Layers) {

@@ -17,6 +17,9 @@ struct EnclosureEstimate {
   bool fellBack = false;  // no finite rise: the ambient is used
 };
 
+// The outer area of the enclosure's six walls, m²: no vent is larger.
+double EnclosureWallArea(const BoardSettings& s);
+
 // The heat of every part whose heat-source flag is on, W.
 double ComponentHeat(const Document& doc);
 

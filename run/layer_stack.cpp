@@ -20,11 +20,7 @@ void PlaceObject(const Document& doc, int index, const StackLevels& levels, CPar
   const BoardSettings& s = doc.Settings;
 
   if (object.HasTag(tags::kPart)) {
-    // A part stands on the wiring of its layer, also of an inner layer it was moved to
-    // (where it would otherwise keep the height of the layer it came from).
-    if (index < last) object.PositionZ = layer.PositionZmax;
-    // Applied second, so on a one-layer board the part hangs below it.
-    if (index == last) object.PositionZ = wiringBottom - object.WidthZ;
+    object.PositionZ = PartPositionZ(doc, index, object.WidthZ);
   } else if (object.HasTag(tags::kInsulation)) {
     object.PositionX = object.PositionY = 0;
     object.WidthX = s.Dialog_LayerDX;
@@ -65,6 +61,15 @@ void PlaceObject(const Document& doc, int index, const StackLevels& levels, CPar
 }
 
 }  // namespace
+
+double PartPositionZ(const Document& doc, int index, double height) {
+  const CObjLayer& layer = *doc.Layers[index];
+  // A part stands on the wiring of its layer, also of an inner layer it was moved to
+  // (where it would otherwise keep the height of the layer it came from); on a
+  // one-layer board it hangs below it.
+  if (index < doc.LayerCount() - 1) return layer.PositionZmax;
+  return layer.PositionZmax - layer.WidthHaisenZ - height;
+}
 
 void UpdateLayerStack(Document& doc, const std::vector<double>* thicknesses, const std::vector<double>* ratios) {
   const int count = doc.LayerCount();

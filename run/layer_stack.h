@@ -13,3 +13,7 @@ class Document;
 // missing from a short array leave their layer's value as it is.
 void UpdateLayerStack(Document& doc, const std::vector<double>* thicknesses = nullptr,
                       const std::vector<double>* ratios = nullptr);
+
+// Where a part `height` thick on layer `index` stands in z: on the wiring of its layer,
+// or hanging below the last one.
+double PartPositionZ(const Document& doc, int index, double height);

@@ -33,6 +33,29 @@ EditDialog::EditDialog(wxWindow* parent, const std::string& captionKey)
   });
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, wxID_CANCEL);
+  // A dialog whose controls the toolkit does not focus of itself (radio buttons alone)
+  // comes up active with no control holding the keys, and would hear Escape only after
+  // a click in it: its first control that takes the keys gets them.
+  Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+    event.Skip();
+    if (event.GetActive()) CallAfter([this] { FocusFirstControl(); });
+  });
+}
+
+void EditDialog::FocusFirstControl() {
+  if (!IsActive()) return;
+  for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+    if (w == this) return;
+  if (wxWindow* first = FirstFocusable(this)) first->SetFocus();
+}
+
+wxWindow* EditDialog::FirstFocusable(wxWindow* within) {
+  for (wxWindow* child : within->GetChildren()) {
+    if (child->IsTopLevel() || !child->IsShown() || !child->IsEnabled()) continue;
+    if (child->AcceptsFocus()) return child;
+    if (wxWindow* inner = FirstFocusable(child)) return inner;
+  }
+  return nullptr;
 }
 
 bool EditDialog::EditingInGrid() const {

@@ -47,6 +47,10 @@ class EditDialog : public ProgramDialog {
  private:
   // True while the user types into a cell of one of the dialog's grids.
   bool EditingInGrid() const;
+  // The keys go to the first control that takes them when the dialog is active and
+  // none of its controls holds them.
+  void FocusFirstControl();
+  static wxWindow* FirstFocusable(wxWindow* within);
 
   wxScrolledWindow* content_ = nullptr;
   wxSizer* buttons_ = nullptr;

@@ -55,7 +55,7 @@ CDialogEx_GBF2::CDialogEx_GBF2(wxWindow* parent, WindowServices& frame, DialogSe
   layers->Add(new wxChoice(this, kLayerTo), 0, wxALL, FromDIP(3));
   via->Add(layers);
   NewCheck(this, kFilledVia, "$FILDVIA", via);
-  via->Add(EditRow(this, "$PLATETHICKVIA", {kPlating}, "mm"), 0, wxALL, FromDIP(3));
+  via->Add(EditRow(this, "$PLATETHICKVIA", {kPlating}, "μm"), 0, wxALL, FromDIP(3));
   via->Add(EditRow(this, "$0120", {kOffsetX, kOffsetY}, "mm"), 0, wxALL, FromDIP(3));
   via->Add(EditRow(this, "$0043", {kRotation}), 0, wxALL, FromDIP(3));
   middle->Add(via, 1, wxEXPAND | wxALL, FromDIP(3));
@@ -122,6 +122,11 @@ void CDialogEx_GBF2::FillGeneral() {
   UpdateButtons();
 }
 
+std::string CDialogEx_GBF2::PlatingText(double mm) {
+  // In micrometres, as the via dialogs show a via's plating.
+  return FormatNumber(mm * 1000, NumberStyle::G);
+}
+
 void CDialogEx_GBF2::FillSelectionFields() {
   const CObjGerber* art = logic_.Artwork(logic_.FirstSelected());
   auto* from = static_cast<wxChoice*>(FindWindow(kLayerFrom));
@@ -136,7 +141,7 @@ void CDialogEx_GBF2::FillSelectionFields() {
   const int layers = static_cast<int>(from->GetCount());
   from->SetSelection(art->HoleF < 0 ? (layers > 0 ? 0 : wxNOT_FOUND) : std::min(art->HoleF, layers - 1));
   to->SetSelection(art->HoleT < 0 ? layers - 1 : std::min(art->HoleT, layers - 1));
-  SetText(kPlating, FormatText("%.4g", art->Plating));
+  SetText(kPlating, PlatingText(art->Plating));
   SetChecked(art->Thu_IVH == 1 ? kIvh : kThroughHole, true);
   SetText(kOffsetX, FormatText("%g", art->myXofs));
   SetText(kOffsetY, FormatText("%g", art->myYofs));
@@ -158,7 +163,9 @@ void CDialogEx_GBF2::ApplySettings() {
   frame_.boardViewControl().Conductivity().ViaPreviewScale = Checked(kPreviewTimes100) ? 100 : 1;
   DrillFields fields;
   fields.board = {Real(kBoardX), Real(kBoardY), Real(kMeshSize)};
-  fields.plating = Real(kPlating);
+  // A plating left as shown keeps every digit it had in millimetres.
+  const CObjGerber* shown = logic_.Artwork(logic_.FirstSelected());
+  fields.plating = shown && Text(kPlating) == PlatingText(shown->Plating) ? shown->Plating : Real(kPlating) / 1000;
   fields.viaType = Checked(kIvh) ? 1 : Checked(kThroughHole) ? 0 : -1;
   fields.offsetX = Real(kOffsetX);
   fields.offsetY = Real(kOffsetY);

@@ -13,4 +13,6 @@ class CDialogEx_GBF2 : public GerberPagePanel {
   void ApplySettings() override;
   void UpdateButtons() override;
   void FillSelectionFields() override;
+  // The plating of a drill object, mm, as the page shows it.
+  static std::string PlatingText(double mm);
 };

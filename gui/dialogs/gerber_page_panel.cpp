@@ -340,9 +340,10 @@ bool GerberPagePanel::ApplyIfUsable() {
     if (!window || !window->IsEnabled()) return std::nullopt;
     return Text(id);
   };
-  const GerberTypedFields typed{enabledText(kOffsetX), enabledText(kOffsetY), enabledText(kRotation),
-                                enabledText(kBoardX),  enabledText(kBoardY),  enabledText(kMeshSize),
-                                enabledText(kPlating)};
+  const GerberTypedFields typed{enabledText(kOffsetX),  enabledText(kOffsetY),
+                                enabledText(kRotation), enabledText(kBoardX),
+                                enabledText(kBoardY),   enabledText(kMeshSize),
+                                enabledText(kPlating),  logic_.NarrowestSelectedHoleRadius() * 1000};
   const auto refused = CheckGerberFields(typed);
   if (!refused) {
     ApplySettings();

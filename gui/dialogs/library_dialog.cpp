@@ -151,6 +151,7 @@ bool CDialogNEWLIB::LoadCsvLibrary(const std::string& path) {
   read_ = StampOf(path);
   const bool loaded = library_.Load(path);
   if (!library_.LoadError().empty()) ShowMessageBox(library_.LoadError());
+  if (const std::string note = library_.UnlistedRowsNote(); !note.empty()) ShowMessageBox(note);
   column_->Clear();
   for (const std::string& name : library_.FilterColumns(TranslateText("$ALLA"))) {
     column_->Append(wxString::FromUTF8(name));

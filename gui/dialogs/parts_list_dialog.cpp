@@ -75,6 +75,14 @@ CDialogLIBDLG::CDialogLIBDLG(wxWindow* parent, std::vector<PartsListColumn>& col
   SetMinSize(FromDIP(wxSize(400, 200)));
 
   Bind(EVT_LIST2_LEFT_UP, &CDialogLIBDLG::OnListUp, this);
+  Bind(EVT_LIST2_COLUMN_CLICK, [this](wxCommandEvent& event) {
+    // The selection the list shows is the rows' flags; they move with their rows.
+    if (editor_->IsShown()) CancelEdit();
+    table_.SetFlags(ListSelection());
+    table_.SortBy(event.GetInt());
+    FillPartsList(false);
+    list_->ShowSortArrow(table_.SortColumn(), table_.SortUpwards());
+  });
   // Escape cancels the edit of a cell before it would cancel the list.
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
     if (event.GetKeyCode() == WXK_ESCAPE && editor_->IsShown()) {

@@ -4,6 +4,9 @@
 #include <GL/glext.h>
 #include <wx/dcclient.h>
 
+#include <chrono>
+#include <ctime>
+
 #include "shell/app_state.h"
 #include "model/document.h"
 #include "model/host.h"
@@ -15,10 +18,14 @@
 namespace {
 
 constexpr int kRedrawTimerId = 301;
-// The smoke's frames come at most this often: an animation, not a reason to take a
-// whole processor from the rest of the machine. The smoke moves by the time between
-// its frames, so its speed does not depend on this.
-constexpr int kSmokePeriodMs = 50;
+
+// The processor time of the whole process so far: a software renderer draws on
+// threads of its own, which a frame's cost includes.
+std::chrono::nanoseconds ProcessorTime() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
 
 // The hints of the modes at the top left: their label and the language table's key.
 struct HintText {
@@ -223,24 +230,27 @@ void CWndGL::OnTimer(wxTimerEvent&) {
   // Without smoke on the screen the timer stays off: a still picture is drawn again
   // only when something changes or the window is exposed.
   if (!SmokeShown() || !MakeCurrent()) return;
+  const std::chrono::nanoseconds start = ProcessorTime();
   if (!DrawKeptScene()) {
     DrawFrame();
     return;
   }
   glFlush();
   SwapBuffers();
-  NextSmokeFrame();
+  NextSmokeFrame(ProcessorTime() - start);
 }
 
-void CWndGL::NextSmokeFrame() {
-  // The next smoke frame counts from the end of this one. A periodic tick would already
-  // be due again after a frame slower than the period, so the smoke would take the
-  // whole event loop and a Yield (the batch export waits with one) would never return.
-  if (SmokeShown()) timer_.StartOnce(kSmokePeriodMs);
+void CWndGL::NextSmokeFrame(std::chrono::nanoseconds frameTime) {
+  // The next smoke frame counts from the end of this one, after a wait that keeps the
+  // smoke within its share of a processor. A periodic tick would already be due again
+  // after a frame slower than the period, so the smoke would take the whole event loop
+  // and a Yield (the batch export waits with one) would never return.
+  if (SmokeShown()) timer_.StartOnce(static_cast<int>(SmokeFrameBudget::Delay(frameTime).count()));
 }
 
 bool CWndGL::DrawFrame(unsigned char* pixels) {
   if (!MakeCurrent()) return false;
+  const std::chrono::nanoseconds start = ProcessorTime();
   keepScene_ = pixels == nullptr;
   DrawScene();
   keepScene_ = false;
@@ -250,7 +260,7 @@ bool CWndGL::DrawFrame(unsigned char* pixels) {
     ReturnDueFreedMemory();
   } else {
     SwapBuffers();
-    NextSmokeFrame();
+    NextSmokeFrame(ProcessorTime() - start);
     // Once the swap has reached the display, not before it.
     if (FreedMemoryDue()) CallAfter([] { ReturnDueFreedMemory(); });
   }

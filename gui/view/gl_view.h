@@ -153,8 +153,9 @@ class CWndGL : public wxGLCanvas, public BoardViewControl {
   void OnTimer(wxTimerEvent& event);
   // The smoke over parts hotter than their limit is on the screen and moves.
   bool SmokeShown() const;
-  // Has the timer draw the smoke's next frame while there is smoke.
-  void NextSmokeFrame();
+  // Has the timer draw the smoke's next frame while there is smoke, after the wait the
+  // processor time of the frame just drawn sets.
+  void NextSmokeFrame(std::chrono::nanoseconds frameTime);
   // Makes the context current, creating it and the text objects on first use.
   bool MakeCurrent();
   void ReadGlFacts();

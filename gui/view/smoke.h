@@ -4,7 +4,8 @@
 // them and knows nothing of the screen; the board view draws them.
 #include <cstddef>
 #include <functional>
-#include <random>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "gui/view/smoke_clock.h"
@@ -51,9 +52,22 @@ class Smoke {
   void Release();
   // Every particle's random walk upwards, the newest first.
   void MoveAll();
-  void Move(std::size_t j);
+  // One step of a particle; true when it has risen its full height and goes.
+  bool Move(Particle& p);
+  static bool Gone(const Particle& p) { return p.excess < 0; }
+  // Takes out the particles that have gone, in one pass.
+  void RemoveGone();
 
   std::vector<Emitter> emitters_;
   std::vector<Particle> particles_;
-  std::minstd_rand random_;
+  // The minimal standard generator, x := 48271 x mod (2^31 - 1) from x = 1, as the
+  // standard library's minstd_rand: three numbers at a time, each from the last of
+  // the three before, so that a step of many particles does not wait for each number
+  // in turn.
+  struct Random {
+    std::uint64_t x = 1;
+    std::array<std::uint64_t, 3> NextThree();
+  };
+  Random random_;
+  bool anyGone_ = false;
 };

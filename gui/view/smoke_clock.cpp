@@ -1,5 +1,7 @@
 #include "gui/view/smoke_clock.h"
 
+#include <algorithm>
+
 int SmokeClock::StepsDue() {
   const Clock::time_point t = now();
   if (!started_) {
@@ -14,4 +16,9 @@ int SmokeClock::StepsDue() {
   }
   last_ += steps * kStep;
   return static_cast<int>(steps);
+}
+
+std::chrono::milliseconds SmokeFrameBudget::Delay(std::chrono::nanoseconds frameProcessorTime) {
+  const auto share = std::chrono::duration_cast<std::chrono::milliseconds>(frameProcessorTime / kShare);
+  return std::clamp(share, kShortest, kLongest);
 }

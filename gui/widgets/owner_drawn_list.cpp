@@ -12,6 +12,7 @@
 
 wxDEFINE_EVENT(EVT_LIST2_LEFT_DOWN, OwnerDrawnListEvent);
 wxDEFINE_EVENT(EVT_LIST2_LEFT_UP, OwnerDrawnListEvent);
+wxDEFINE_EVENT(EVT_LIST2_COLUMN_CLICK, wxCommandEvent);
 
 namespace {
 
@@ -20,9 +21,11 @@ const wxColour kGrey(0xAA, 0xAA, 0xAA);
 // The header shows the list's columns and lets the user drag their widths.
 class ListHeader : public wxHeaderCtrl {
  public:
-  ListHeader(wxWindow* parent, const std::vector<ListColumn>& columns)
+  ListHeader(wxWindow* parent, const std::vector<ListColumn>& columns, const int& sortColumn, const bool& upwards)
       : wxHeaderCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHD_DEFAULT_STYLE & ~wxHD_ALLOW_REORDER),
         columns_(columns),
+        sortColumn_(sortColumn),
+        upwards_(upwards),
         shown_("") {}
 
  private:
@@ -30,10 +33,14 @@ class ListHeader : public wxHeaderCtrl {
     const ListColumn& column = columns_[idx];
     shown_ = wxHeaderColumnSimple(wxString::FromUTF8(column.header), std::max(column.width, 0));
     shown_.SetResizeable(true);
+    shown_.SetSortable(true);
+    if (static_cast<int>(idx) == sortColumn_) shown_.SetSortOrder(upwards_);
     return shown_;
   }
 
   const std::vector<ListColumn>& columns_;
+  const int& sortColumn_;
+  const bool& upwards_;
   mutable wxHeaderColumnSimple shown_;
 };
 
@@ -82,7 +89,7 @@ CListCtrl2::CListCtrl2(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
   ticked_ = LoadTreeIcon(3014, dpi);
   unticked_ = LoadTreeIcon(3015, dpi);
   rowHeight_ = std::max(GetCharHeight() + 6, ticked_.IsOk() ? ticked_.GetHeight() + 4 : 0);
-  header_ = new ListHeader(this, columns_);
+  header_ = new ListHeader(this, columns_, sortColumn_, sortUpwards_);
   body_ = new OwnerDrawnListBody(*this);
   body_->SetScrollRate(10, rowHeight_);
   Bind(wxEVT_SIZE, [this](wxSizeEvent&) {
@@ -94,6 +101,12 @@ CListCtrl2::CListCtrl2(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
   for (const auto type : {wxEVT_HEADER_RESIZING, wxEVT_HEADER_END_RESIZE}) {
     header_->Bind(type, [this](wxHeaderCtrlEvent& event) { SetColumnWidth(event.GetColumn(), event.GetWidth()); });
   }
+  header_->Bind(wxEVT_HEADER_CLICK, [this](wxHeaderCtrlEvent& event) {
+    wxCommandEvent click(EVT_LIST2_COLUMN_CLICK, GetId());
+    click.SetEventObject(this);
+    click.SetInt(event.GetColumn());
+    ProcessWindowEvent(click);
+  });
   for (const auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP}) {
     body_->Bind(type, &CListCtrl2::OnBodyMouse, this);
   }
@@ -161,11 +174,18 @@ std::string CListCtrl2::GetColumnHeader(int column) const {
   return column >= 0 && column < GetColumnCount() ? columns_[column].header : std::string();
 }
 
+void CListCtrl2::ShowSortArrow(int column, bool upwards) {
+  sortColumn_ = column;
+  sortUpwards_ = upwards;
+  RedrawHeader();
+}
+
 void CListCtrl2::DeleteAllColumns() {
   // Back to the left edge first, so that the header scrolls with the rows; a narrower
   // set of columns would otherwise leave the header where the old one was scrolled to.
   body_->Scroll(0, -1);
   columns_.clear();
+  sortColumn_ = -1;
   for (Row& row : rows_) row.texts.clear();
   SyncHeader();
   Changed();
@@ -244,6 +264,7 @@ void CListCtrl2::SetFocusedItem(int item) {
 }
 
 wxWindow* CListCtrl2::rowsWindow() const { return body_; }
+wxWindow* CListCtrl2::headerWindow() const { return header_; }
 
 int CListCtrl2::HitTest(const wxPoint& point, int* column) const {
   const wxPoint inBody = body_->CalcUnscrolledPosition(point - body_->GetPosition());

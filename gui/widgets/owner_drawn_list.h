@@ -41,6 +41,8 @@ class OwnerDrawnListEvent : public wxCommandEvent {
 };
 wxDECLARE_EVENT(EVT_LIST2_LEFT_DOWN, OwnerDrawnListEvent);  // message 1130
 wxDECLARE_EVENT(EVT_LIST2_LEFT_UP, OwnerDrawnListEvent);    // message 1131
+// A click on a column's header; the event's int is the column.
+wxDECLARE_EVENT(EVT_LIST2_COLUMN_CLICK, wxCommandEvent);
 
 class CListCtrl2 : public wxWindow {
  public:
@@ -60,6 +62,8 @@ class CListCtrl2 : public wxWindow {
   void SetColumnHeader(int column, const std::string& header);
   std::string GetColumnHeader(int column) const;
   void DeleteAllColumns();
+  // The arrow of the rows' order on the header of `column` (-1: none).
+  void ShowSortArrow(int column, bool upwards);
 
   // Rows: inserted before `item` with the text of column 0; its index.
   int InsertItem(int item, const std::string& text);
@@ -89,6 +93,7 @@ class CListCtrl2 : public wxWindow {
   int RowHeight() const { return rowHeight_; }
   // The window of the rows (below the column headers), which receives the mouse.
   wxWindow* rowsWindow() const;
+  wxWindow* headerWindow() const;
 
   // The owner-draw of one row into `dc` within `rect` (what painting does per row).
   void DrawItem(wxDC& dc, int item, const wxRect& rect) const;
@@ -112,6 +117,8 @@ class CListCtrl2 : public wxWindow {
   std::vector<Row> rows_;
   int focused_ = -1;
   int anchor_ = -1;
+  int sortColumn_ = -1;
+  bool sortUpwards_ = true;
   int rowHeight_;
   wxBitmap ticked_, unticked_;
 };

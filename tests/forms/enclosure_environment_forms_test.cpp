@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "forms/enclosure_form.h"
 #include "forms/environment_form.h"
 #include "model/document.h"
 #include "model/obj_component.h"
 #include "run/enclosure_estimate.h"
+#include "tests/support/built_in_texts.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_board.h"
 
@@ -230,6 +232,13 @@ TEST_F(EnclosureFormTest, PreviewApplyAndOkRefuseAnEnclosureThatIsNoBox) {
       {kVentVelocity, "30", true, 0},
       {kOtherHeat, "abc", true, kOtherHeat},
       {kOtherHeat, "-2", true, 0},
+      // A vent is cut in the walls, 0.04 m² in all; the air of a box that takes away
+      // more heat than reaches it has no estimate, which the calculation refuses.
+      {kVentArea, "0.04", true, 0},
+      {kVentArea, "0.0401", true, kVentArea},
+      {kVentArea, "1e12", true, kVentArea},
+      {kOtherHeat, "-1e6", true, kOtherHeat},
+      {kOtherHeat, "1e6", true, 0},
       {kWallConductivity, "0", false, 0},
   };
   for (const TypedCase& c : cases) {
@@ -252,6 +261,24 @@ TEST_F(EnclosureFormTest, PreviewApplyAndOkRefuseAnEnclosureThatIsNoBox) {
     EXPECT_EQ(doc.Settings.Case_BD, 2);
     EXPECT_EQ(form.Backup().sizeX, 100);
     EXPECT_FALSE(refused->message.Text().empty());
+  }
+  // Each refusal says its bound.
+  const BuiltInTexts builtIn;
+  for (const auto& [field, typed, said] :
+       {std::tuple{kVentArea, "1e12",
+                   "Area of vent hole: The vent cannot be larger than the walls it is cut in (0.04 m² in all)."},
+        std::tuple{kOtherHeat, "-1e6",
+                   "Other heat source: The components and this heat take away 1e+06 W, more than the walls and vents "
+                   "bring in before the air inside falls to -124.075 °C: the air inside would have no estimate. "
+                   "Enter less heat taken away."}}) {
+    SetBox(100, 100, 50);
+    doc.Settings.Case_OH = doc.Settings.Case_HA = 0;
+    doc.Settings.Case_HR = 0.3;
+    form.Open(doc);
+    form.form.TypeText(field, typed);
+    const auto refused = form.CheckFields();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message.Text(), said);
   }
   // A board without an enclosure: all 0, not considered, OK takes it as it is.
   Document fresh;

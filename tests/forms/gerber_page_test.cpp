@@ -195,7 +195,7 @@ TEST(GerberTypedFields, AFieldThatCannotBeAppliedIsNamedWithItsMessage) {
       {&GerberTypedFields::meshSize, "0", GerberField::MeshSize,
        "Mesh size: Enter a number greater than zero and at most 1e+6."},
       {&GerberTypedFields::plating, "-1", GerberField::Plating,
-       "Thickness of plating(via): Enter a number of zero or more."},
+       "Thickness of plating(via): Enter a number from zero to 1e+6."},
   };
   RecordingHost host;
   for (const Case& c : cases) {
@@ -208,6 +208,18 @@ TEST(GerberTypedFields, AFieldThatCannotBeAppliedIsNamedWithItsMessage) {
     typed.*c.member = std::nullopt;  // the same field disabled is not looked at
     EXPECT_FALSE(CheckGerberFields(typed)) << c.text;
   }
+  // The plating, in micrometres as in the via dialogs, reaches at most the centre of the
+  // narrowest hole of the rows it applies to.
+  GerberTypedFields typed = usable;
+  typed.narrowestHoleRadiusUm = 150;
+  typed.plating = "150";
+  EXPECT_FALSE(CheckGerberFields(typed));
+  typed.plating = "150.5";
+  const auto refused = CheckGerberFields(typed);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->field, GerberField::Plating);
+  EXPECT_EQ(refused->message.Text(),
+            "Thickness of plating(via): The plating cannot be thicker than the via's radius (150 µm).");
 }
 
 TEST_F(GerberPageTest, ImportSwitchesReachTheLoadersAndTheLoopBuilder) {

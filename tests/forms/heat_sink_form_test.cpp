@@ -231,8 +231,8 @@ TEST_F(HeatSinkFormTest, ContactCellsTakeTimAndNumbersAndTheFirstOfSeveralRowsIs
     EXPECT_FALSE(form.CommitCell(doc, services, 1, kContactResistance, "-1"));
     EXPECT_FALSE(form.CommitCell(doc, services, 1, kContactTimConductivity, "0"));
     EXPECT_EQ(services.messages, (std::vector<std::string>{
-                                     "Contact thermal resistance: Enter a number of zero or more.",
-                                     "Contact thermal resistance: Enter a number of zero or more.",
+                                     "Contact thermal resistance: Enter a number of K/W from zero to 1e+6.",
+                                     "Contact thermal resistance: Enter a number of K/W from zero to 1e+6.",
                                      "TIM Thermal conductivity: Enter a number greater than zero and at most 2e+5.",
                                  }));
   }
@@ -422,7 +422,8 @@ TEST_F(HeatSinkFormTest, AValueThatCannotBeUsedIsRefusedAndNeverTaken) {
       {kWindVelocity, "1e9",
        "Wind velocity: Enter a number of m/s greater than zero and at most 30 (the surface coefficients hold for "
        "laminar air up to it)."},
-      {kResistance, "-0.5", "Thermal resistance: Enter a number of zero or more."},
+      {kResistance, "-0.5", "Thermal resistance: Enter a number of K/W from zero to 1e+6."},
+      {kResistance, "2e6", "Thermal resistance: Enter a number of K/W from zero to 1e+6."},
       {kInletTemperature, "x", "Inlet temp.: Enter a temperature above -273.15 \u00b0C and not above 1000 \u00b0C."},
       {kInletTemperature, "-300", "Inlet temp.: Enter a temperature above -273.15 \u00b0C and not above 1000 \u00b0C."},
       {kInletTemperature, "1e300",

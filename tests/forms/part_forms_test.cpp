@@ -123,11 +123,12 @@ TEST_F(PartFormsTest, AFieldThatDoesNotReadIsRefusedBeforeAnythingIsMadeOrChange
       {kHeat, "2e6", "Heat source: Enter a number of watts from -1e+6 to 1e+6 (below zero, heat is taken away)."},
       {kEmissivity, "abc", "Emissivity: Enter a number from 0 to 1."},
       {kEmissivity, "-0.1", "Emissivity: Enter a number from 0 to 1."},
-      {kContactResistance, "-1", "Contact thermal resistance to PCB: Enter a number of zero or more."},
+      {kContactResistance, "-1", "Contact thermal resistance to PCB: Enter a number of K/W from zero to 1e+6."},
+      {kContactResistance, "1e30", "Contact thermal resistance to PCB: Enter a number of K/W from zero to 1e+6."},
       {kAllowableTemperature, "xyz", "Allowable temperature: Enter a number."},
       {kCorrection, "", "Convection correction factor: Enter a number from 0 to 1e+2."},
       {kCorrection, "1e300", "Convection correction factor: Enter a number from 0 to 1e+2."},
-      {kName, "U 9", "Part name: White space is not available."},
+      {kName, "U 9", "Part name: A name may hold no space: U 9 could be U_9."},
       {kName, "", "Part name: Enter a name: a part is found by its name."},
   };
   CPartObj_Part* part = MakePart();
@@ -194,6 +195,54 @@ TEST_F(PartFormsTest, ACircuitModelResistanceTheCalculationCannotTakeIsRefusedBy
   EXPECT_EQ(doc.Settings.NewPartThetaJT, 1);
 }
 
+// In an enclosure with 20 mm of room above the board, a part may be 20 mm thick and no
+// more, and it may not take away more heat than reaches the box: what the calculation
+// would refuse is refused by the field that sets it, and the part keeps its values.
+TEST_F(PartFormsTest, WhatTheEnclosureCannotHoldIsRefusedByTheFieldThatSetsIt) {
+  const BuiltInTexts builtIn;
+  BoardSettings& s = doc.Settings;
+  s.Dialog_LayerDX = s.Dialog_LayerDY = 50;
+  s.Case_Use = 1;
+  s.Case_DX = s.Case_DY = 80;
+  s.Case_DZ = 60;
+  s.Case_BD = 2;
+  s.Case_OX = s.Case_OY = 10;
+  s.Case_OZ = 20;
+  CPartObj_Part* part = MakePart();
+  ASSERT_NE(part, nullptr);
+  const double thickness = part->WidthZ, heat = part->ParameterHEAT;
+  struct Case {
+    int field;
+    const char* text;
+    int refused;  // 0: taken
+  };
+  const Case cases[] = {
+      {kSizeZ, "20", 0},      {kSizeZ, "20.01", kSizeZ}, {kSizeZ, "50", kSizeZ},
+      {kSizeX, "70", kSizeX}, {kHeat, "-1", 0},          {kHeat, "-1e6", kHeat},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    PartModifyForm modify;
+    modify.Show(*part, doc);
+    EXPECT_FALSE(modify.CheckFields(doc));
+    modify.form.SetChecked(kUseHeat, true);
+    modify.form.TypeText(c.field, c.text);
+    const auto refused = modify.CheckFields(doc);
+    EXPECT_EQ(refused ? refused->field : 0, c.refused);
+    if (!refused) continue;
+    const std::string said = refused->message.Text();
+    EXPECT_EQ(said.rfind(c.field == kSizeZ  ? "Thickness: "
+                         : c.field == kHeat ? "Heat source: "
+                                            : "Outline size X: ",
+                         0),
+              0u)
+        << said;
+    EXPECT_EQ(part->WidthZ, thickness);
+    EXPECT_EQ(part->ParameterHEAT, heat);
+  }
+  EXPECT_EQ(part->ParameterUSEHEAT, 1);
+}
+
 TEST_F(PartFormsTest, ApplyChecksInOrderAndChangesNothingWhenOneFails) {
   const BuiltInTexts builtIn;
   CPartObj_Part* part = MakePart();
@@ -211,11 +260,11 @@ TEST_F(PartFormsTest, ApplyChecksInOrderAndChangesNothingWhenOneFails) {
   const Case cases[] = {
       {"U 1", "0", "Thermal conductivity: zero is invalid"},  // the conductivity comes first
       {"IVH", "0", "Thermal conductivity: zero is invalid"},
-      {"U 1", "5", "Part name: White space is not available."},  // then the blank
-      {"IVH", "5", "Part name: IVH is already used"},            // then another object's short name
-      {"IVH.1", "5", "Part name: IVH.1 is already used"},        // or long name
-      {"U1", "5", ""},                                           // its own name is fine
-      {"U\t2", "6", ""},                                         // a tab is no blank
+      {"U 1", "5", "Part name: A name may hold no space: U 1 could be U_1."},  // then the blank
+      {"IVH", "5", "Part name: IVH is already used"},                          // then another object's short name
+      {"IVH.1", "5", "Part name: IVH.1 is already used"},                      // or long name
+      {"U1", "5", ""},                                                         // its own name is fine
+      {"U\t2", "6", ""},                                                       // a tab is no blank
   };
   for (const Case& c : cases) {
     services.messages.clear();

@@ -234,6 +234,45 @@ TEST_F(PartsListTest, EditOfSeveralRowsReachesAllOfThemAndTheSummaryFollows) {
   EXPECT_EQ(doc.Layers[0]->Object(0).isSelect, 0);
 }
 
+// A header click orders the rows by that column: numbers by value, names with their
+// digits as numbers, equal cells as they were; again, the other way. The flags and the
+// read-back go with the rows.
+TEST_F(PartsListTest, AHeaderClickOrdersTheRowsAndAgainReversesThem) {
+  Part(0, "R10", 0, 0, 5, 5).ParameterHEAT = 10;
+  Part(0, "R2", 10, 0, 5, 5).ParameterHEAT = 2.5;
+  Part(1, "C1", 20, 0, 5, 5).ParameterHEAT = 2.5;
+  Part(1, "R9", 30, 0, 5, 5).ParameterHEAT = -1;
+  std::vector<PartsListRow> rows = BuildPartsListRows(doc, false, 1);
+  PartsListTable table(columns, rows);
+  const auto names = [&] {
+    std::vector<std::string> out;
+    for (const PartsListRow& row : rows) out.push_back(row.ValueOf(keys::kName));
+    return out;
+  };
+  const int name = table.VisiblePosition(keys::kName);
+  const int heat = table.VisiblePosition(keys::kHeat);
+  table.SetFlags({true, false, false, false});
+  table.SortBy(name);
+  EXPECT_EQ(names(), (std::vector<std::string>{"C1", "R2", "R9", "R10"}));
+  EXPECT_EQ(table.Flags(), (std::vector<bool>{false, false, false, true}));
+  EXPECT_TRUE(table.SortUpwards());
+  table.SortBy(name);
+  EXPECT_EQ(names(), (std::vector<std::string>{"R10", "R9", "R2", "C1"}));
+  EXPECT_FALSE(table.SortUpwards());
+  table.SortBy(heat);
+  EXPECT_EQ(names(), (std::vector<std::string>{"R9", "R2", "C1", "R10"}));
+  EXPECT_EQ(table.SortColumn(), heat);
+  table.SortBy(heat);
+  EXPECT_EQ(names(), (std::vector<std::string>{"R10", "R2", "C1", "R9"}));
+
+  // An edit reaches the part its row names, wherever the row stands now.
+  table.SetFlags({false, false, false, true});
+  ASSERT_TRUE(table.OpenEdit(3, heat));
+  table.StoreEdit("7");
+  EXPECT_EQ(ReadBackPartsListRows(doc, rows), 1);
+  EXPECT_EQ(static_cast<CPartObj_Part&>(doc.Layers[1]->Object(doc.Layers[1]->GetObjectCount() - 1)).ParameterHEAT, 7);
+}
+
 // A value the part cannot take stays out of the rows: the click that would store it
 // closes the editor, leaving the row as it was and the rows selected.
 TEST_F(PartsListTest, AValueThatCannotBeUsedIsNotStored) {

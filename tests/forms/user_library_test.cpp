@@ -186,13 +186,15 @@ TEST_F(UserLibraryTest, RegisterPacksOneXmlAndTheNextNameMovesOn) {
 TEST_F(UserLibraryTest, BadNamesWriteNothingAndAnExistingItemIsReplacedOnlyOnYes) {
   const BuiltInTexts builtIn;
   AddObject(source, 0, "PART", "U1", 1, 2, 3, 4, 0, 1).isSelect = 1;
-  for (const char* name : {"../x", "a/b", "a\\b", "", "..", "tab\there", "   ", "\u3000 "}) {
+  for (const char* name : {"../x", "a/b", "a\\b", "", "..", "tab\there", "   ", "\u3000 ", "U2.", "U2 "}) {
     EXPECT_EQ(RegisterOnGrid(source, lib, name, said, Answering()), RegisterOutcome::Refused) << name;
   }
   // Blanks alone are asked for a name as nothing is: that one line is said three times.
-  ASSERT_EQ(said.size(), 6u);
+  ASSERT_EQ(said.size(), 8u);
   EXPECT_EQ(said[3].count, 3u);
-  EXPECT_EQ(said.Said(said[3].kind), 8u);
+  EXPECT_EQ(said.Said(said[3].kind), 10u);
+  // A name that would run into the extension says so, naming itself.
+  EXPECT_NE(said[6].text.find("\"U2.\" ends with a dot"), std::string::npos) << said[6].text;
   EXPECT_FALSE(fs::exists(dir / "x.cab"));
   EXPECT_TRUE(!fs::exists(lib) || fs::is_empty(lib));
 

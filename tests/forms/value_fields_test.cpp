@@ -399,7 +399,6 @@ const Taken kTaken[] = {
     {"Offset X", "1e300", "the track lies beyond the board: a board without it"},
     {"Offset Y", "1e300", "the track lies beyond the board: a board without it"},
     {"Rotation", "1e300", "the track turns by some angle and is calculated as it then lies"},
-    {"Thickness of plating(via)", "1e300", "plating thicker than the hole's radius fills it: a solid copper via"},
 };
 
 BoardField BoardDialogField(const std::string& label, int id) {
@@ -422,20 +421,21 @@ BoardField BoardDialogField(const std::string& label, int id) {
 // The page's fields as the board shows them, one of them typed.
 BoardField GerberPageField(const std::string& label, std::optional<std::string> GerberTypedFields::*field) {
   return {label, [field](Document& doc, RecordingDialogServices& services, const std::string& text) {
-            GerberTypedFields typed{"0", "0", "0", "100", "80", "2", "0.035"};
+            GerberTypedFields typed{"0", "0", "0", "100", "80", "2", "35"};
             typed.*field = text;
+            GerberPage drillPage(doc, services, GerberPageKind::Drill);
+            drillPage.SetSelected({true});
+            typed.narrowestHoleRadiusUm = drillPage.NarrowestSelectedHoleRadius() * 1000;
             if (const auto refused = CheckGerberFields(typed)) {
               services.ShowMessage(refused->message);
               return false;
             }
             const BoardFields board{ReadReal(*typed.boardX), ReadReal(*typed.boardY), ReadReal(*typed.meshSize)};
             if (field == &GerberTypedFields::plating) {
-              GerberPage page(doc, services, GerberPageKind::Drill);
-              page.SetSelected({true});
               DrillFields drill;
               drill.board = board;
-              drill.plating = ReadReal(*typed.plating);
-              page.ApplyDrill(drill, false);
+              drill.plating = ReadReal(*typed.plating) / 1000;  // typed in micrometres
+              drillPage.ApplyDrill(drill, false);
             } else {
               GerberPage page(doc, services, GerberPageKind::Wiring);
               page.SetSelected({true});

@@ -3,6 +3,9 @@
 // screen, and stops as soon as there is none to show.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+
 #include "gui/app/button_bar.h"
 #include "gui/app/main_frame.h"
 #include "gui/view/gl_view.h"
@@ -36,6 +39,8 @@ class ResultViewIdle : public MainFrameTest {
 
 }  // namespace
 
+using namespace std::chrono_literals;
+
 TEST_F(ResultViewIdle, RedrawTimerRunsOnlyWhileSmokeIsShown) {
   LoadExample("four_layer");
   frame_->doc.Settings.DrawAlert = 1;
@@ -45,19 +50,23 @@ TEST_F(ResultViewIdle, RedrawTimerRunsOnlyWhileSmokeIsShown) {
   EXPECT_TRUE(view().smoke().emitters().empty());
   EXPECT_FALSE(view().SmokeFramePending());
 
-  // A part over its limit smokes, frame after frame, for as long as nobody looks away.
+  // A part over its limit smokes, frame after frame, for as long as nobody looks away;
+  // the frames come as often as the smoke's share of a processor allows.
   CPartObj_Part& hot = Hottest();
   hot.ParameterLIMITT = hot.ResultTmax - 10;
   view().Redraw();
   Settle(200);
   EXPECT_EQ(view().smoke().emitters().size(), 1u);
   EXPECT_TRUE(view().SmokeFramePending());
-  EXPECT_FALSE(view().smoke().particles().empty());
+  const auto within = [](std::chrono::milliseconds wait, const std::function<bool()>& done) {
+    for (auto waited = 0ms; waited < wait && !done(); waited += 50ms) Settle(50);
+    return done();
+  };
+  EXPECT_TRUE(within(3 * SmokeFrameBudget::kLongest, [&] { return !view().smoke().particles().empty(); }));
 
   // Smoke switched off: the timer's next tick is its last.
   frame_->doc.Settings.DrawAlert = 0;
-  Settle(200);
-  EXPECT_FALSE(view().SmokeFramePending());
+  EXPECT_TRUE(within(2 * SmokeFrameBudget::kLongest, [&] { return !view().SmokeFramePending(); }));
 
   // Back in setting mode, with the smoke switched on again, nothing moves either.
   frame_->doc.Settings.DrawAlert = 1;

@@ -221,11 +221,18 @@ TEST_F(BoardViewResult, SmokeMovesByTheTimeBetweenFramesNotByTheirNumber) {
   now += 4ms;
   Render();
   EXPECT_EQ(heights(), before);
-  // After a long pause (the window hidden) the smoke goes on from where it was.
-  now += 5s;
+  // The longest wait between frames that the smoke's share of a processor sets moves
+  // the smoke as far as the time passed: a particle released every 100 ms.
+  now += SmokeFrameBudget::kLongest;
   Render();
-  EXPECT_EQ(particles.size(), 5u);
-  EXPECT_LT(particles.front().Rise(), slow.oldestRise + 2.0);
+  EXPECT_EQ(particles.size(), 4u + SmokeFrameBudget::kLongest / 100ms);
+  // After a long pause (the window hidden) the smoke goes on from where it was,
+  // moved by no more than a couple of those waits.
+  view->ClearParticles();
+  Render();
+  now += 60s;
+  Render();
+  EXPECT_EQ(particles.size(), static_cast<std::size_t>(SmokeClock::kMaxStepsPerFrame / 10));
 }
 
 TEST_F(BoardViewTest, MirroredBoardKeepsItsOverlaysInPlace) {

@@ -163,6 +163,18 @@ TEST_F(GerberDialogOnScreen, RealBoardFilesGiveTheAnalysisItsCopperAndHoles) {
     ASSERT_EQ(doc.Layers[layer]->ViaRates.size(), doc.BoardCells.CellCount());
     EXPECT_GT(BoardCellMean(doc, doc.Layers[layer]->ViaRates), 0) << layer;
   }
+
+  // The row's plating in micrometres, as the Thermal via dialog shows a via's: 25 typed
+  // is 25 µm, more copper through the board than the 1 µm it had.
+  const double thinPlating = BoardCellMean(doc, doc.Layers[0]->ViaRates);
+  ClickCell(drill, 0, 2);
+  Settle();
+  EXPECT_EQ(static_cast<wxTextCtrl*>(drill.FindWindow(kPlating))->GetValue(), "1");
+  UiScript thicker;
+  thicker.Type([&] { return drill.FindWindow(kPlating); }, "25").Click([&] { return drill.FindWindow(kApply); });
+  Run(thicker);
+  EXPECT_DOUBLE_EQ(DrillGerber(doc, 0)->Plating, 0.025);
+  EXPECT_GT(BoardCellMean(doc, doc.Layers[0]->ViaRates), thinPlating);
 }
 
 // The board size shows all its digits, so that Apply keeps it.

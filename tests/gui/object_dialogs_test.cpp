@@ -250,7 +250,7 @@ TEST_F(ObjectDialogsOnScreen, ARefusedFieldOfAPartDialogHasTheCursorAndItsTextSe
          {part_ids::kConductivity, "abc", "Thermal conductivity: Enter a number greater than zero and at most 2e+5."},
          "5");
   refuse(script, create, {part_ids::kConductivity, "0", "Thermal conductivity: zero is invalid"}, "5");
-  refuse(script, create, {part_ids::kName, "Q 1", "Part name: White space is not available."}, "Q1");
+  refuse(script, create, {part_ids::kName, "Q 1", "Part name: A name may hold no space: Q 1 could be Q_1."}, "Q1");
   script.Do([&] { EXPECT_EQ(PartNames(doc).size(), parts); })
       .Do([&] { dialogs.OpenModify(*FindPart(doc, "CPU")); })
       .Then("modify shown", [&] { return modify.IsShown(); });

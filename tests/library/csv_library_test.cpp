@@ -66,6 +66,22 @@ TEST(CsvLibrary, FieldsKeepQuotesAndOddRowsAreSkipped) {
   EXPECT_EQ(lib.Value(part, 1), "short");
   EXPECT_EQ(lib.Value(lib.FindColumn("y"), 1), "");
   EXPECT_EQ(lib.Value(part, 2), "long");
+  // Every row left out is told by its line; a line without any text is no row.
+  EXPECT_EQ(lib.UnlistedLines(), (std::vector<int>{3, 4, 6}));
+
+  CsvLibrary nameless;
+  nameless.LoadBytes("maker,partname,x\nA,IC1,1\nB,,2\n , ,\n\nC,IC3,3\nD\n");
+  EXPECT_EQ(Parts(nameless, "maker", {kAll}), (std::vector<std::string>{"IC1", "IC3"}));
+  EXPECT_EQ(nameless.ValueList("maker", kAll)[0].count, 2);
+  EXPECT_EQ(nameless.UnlistedLines(), (std::vector<int>{3, 7}));
+  {
+    RecordingHost host;
+    const BuiltInTexts builtIn;
+    EXPECT_EQ(nameless.UnlistedRowsNote(),
+              "These lines of the CSV library hold no part name and are not listed: 3, 7. Give each row a part name "
+              "in the library file.");
+    EXPECT_NE(lib.UnlistedRowsNote().find(": 3, 4, 6."), std::string::npos) << lib.UnlistedRowsNote();
+  }
 
   CsvLibrary none;
   none.LoadBytes("maker\nA\nB\n");

@@ -146,12 +146,13 @@ TEST_F(ObjectCreation, ANameWithABlankLeavesNoObject) {
   EXPECT_EQ(part.status, EditStatus::BlankInName);
   EXPECT_EQ(sink.status, EditStatus::BlankInName);
   EXPECT_EQ(doc.Layers[0]->GetObjectCount(), before);
-  EXPECT_EQ(part.messages.Texts(), std::vector<std::string>{"White space is not available."});
+  EXPECT_EQ(part.messages.Texts(), std::vector<std::string>{"A name may hold no space: A B could be A_B."});
   EXPECT_EQ(sink.messages.size(), 1u);
   host.language = 0;
   Messages said;
   EXPECT_FALSE(AcceptObjectName("a b", said));
-  EXPECT_EQ(said.Texts(), std::vector<std::string>{"名称にスペースを含むことはできません"});
+  EXPECT_EQ(said.Texts(),
+            std::vector<std::string>{"名称にスペースは使えません。a b は a_b のように入力してください。"});
   EXPECT_TRUE(AcceptObjectName("a\tb", said));  // only the blank is refused
 }
 

@@ -91,6 +91,31 @@ TEST_F(ProjectTest, SavesLoadsAndSavesAgainByteIdentically) {
   EXPECT_TRUE(said.empty());
 }
 
+// The parts of a project opened are numbered in file order from 1, whatever the
+// session made or opened before; a part made after them counts on.
+TEST_F(ProjectTest, APartsNumbersAreTheSameAtEveryOpening) {
+  Document doc;
+  BuildBoard(doc);
+  AddObject(doc, 2, "PART", "U2", 5, 5, 3, 4, 0, 1);
+  AddObject(doc, 1, "PART", "U3", 9, 9, 3, 4, 0, 1);
+  const std::string path = (dir / "a.kalvo").string();
+  ASSERT_TRUE(Save(doc, path));
+  const auto numbers = [](const Document& d) {
+    std::vector<std::pair<std::string, int>> out;
+    for (const auto& layer : d.Layers)
+      for (const auto& o : layer->Objects)
+        if (o->HasTag(tags::kPart)) out.emplace_back(o->LongName, o->PartNumber);
+    return out;
+  };
+  const std::vector<std::pair<std::string, int>> expected = {{"U 1", 1}, {"U3", 2}, {"U2", 3}};
+  for (int opening = 0; opening < 3; ++opening) {
+    Document loaded;
+    ASSERT_TRUE(Load(loaded, path));
+    EXPECT_EQ(numbers(loaded), expected) << opening;
+    EXPECT_EQ(AddObject(loaded, 0, "PART", "new", 0, 0, 1, 1).PartNumber, 4);
+  }
+}
+
 // Copies of one state in the work folder (one per calculation pass) hold its bytes;
 // a copy of a changed state holds its own, and replacing one copy leaves the others.
 TEST_F(ProjectTest, CopiesInTheWorkFolderHoldTheBytesOfTheirOwnState) {

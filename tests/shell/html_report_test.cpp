@@ -105,3 +105,14 @@ TEST(HtmlReport, BothTemplatesHoldEveryPlaceholderOnce) {
     EXPECT_TRUE(PlaceholdersLeft(FillReportTemplate(text, values)).empty()) << japanese;
   }
 }
+
+// The pages of a report are numbered in its own language, the first two as the later
+// ones the layer pictures open.
+TEST(HtmlReport, EachTemplateNumbersItsPagesInItsLanguage) {
+  const std::string_view english = ReportTemplate(false), japanese = ReportTemplate(true);
+  for (const char* page : {"<p>Page 1</p>", "<p class=\"newPage\">Page 2</p>"})
+    EXPECT_NE(english.find(page), std::string_view::npos) << page;
+  for (const char* page : {"<p>1 ページ</p>", "<p class=\"newPage\">2 ページ</p>"})
+    EXPECT_NE(japanese.find(page), std::string_view::npos) << page;
+  for (const char* page : {"Page 1", "Page 2"}) EXPECT_EQ(japanese.find(page), std::string_view::npos) << page;
+}

@@ -15,8 +15,13 @@
 #include "gui/dialogs/edit_dialogs.h"
 #include "gui/dialogs/enclosure_dialog.h"
 #include "gui/dialogs/library_windows.h"
+#include "gui/dialogs/heat_sink_dialog.h"
 #include "gui/dialogs/part_dialogs.h"
+#include "gui/dialogs/via_dialogs.h"
+#include "gui/dialogs/wiring_dialogs.h"
 #include "gui/widgets/image_button.h"
+#include "forms/wiring_forms.h"
+#include "tests/window/screen_clicks.h"
 #include "shell/button_bar_logic.h"
 #include "tests/window/laptop_session.h"
 #include "tests/window/user_input.h"
@@ -86,6 +91,37 @@ TEST_P(LaptopDialogPlaces, EachDialogOpensWhereItCameUpBefore) {
     EXPECT_LE(std::abs(places[1].y - places[0].y), 2) << places[0].y << " then " << places[1].y;
     EXPECT_LE(std::abs(places[1].x - places[0].x), 2) << places[0].x << " then " << places[1].x;
   }
+}
+
+// Escape closes a dialog of the strip as soon as it has come up, before any click in
+// it, also the two that draw on the board (their mouse mode ends with them).
+TEST_P(LaptopDialogPlaces, EscapeClosesEachDialogAsItComesUp) {
+  inputs_.systemLanguageId = GetParam();
+  CMainFrame& frame = Start(kFourLayer);
+  EditDialogSet& edits = *frame.editDialogs();
+  CDialogBtns& bar = *frame.buttonBar();
+  const auto escapeCloses = [&](int command, const std::function<wxTopLevelWindow&()>& dialog) {
+    SCOPED_TRACE(command);
+    for (int opening = 0; opening < 2; ++opening) {
+      ASSERT_TRUE(bar.imageButton(command)->buttonEnabled());
+      ClickOn(*bar.imageButton(command));
+      ASSERT_TRUE(PumpUntil([&] { return dialog().IsShownOnScreen(); }, 10s)) << "opening " << opening + 1;
+      UserInput::Pause(300);
+      input_.Tap("Escape");
+      EXPECT_TRUE(PumpUntil([&] { return !dialog().IsShown(); }, 5s)) << "Escape left it open, opening " << opening + 1;
+      EXPECT_EQ(frame.editState().OpeMode, mouse_modes::kSelect);
+      dialog().Hide();
+      UserInput::Pause(200);
+    }
+  };
+  escapeCloses(kCmdCutPcb, [&]() -> wxTopLevelWindow& { return edits.cutoutNew(); });
+  escapeCloses(kCmdParts, [&]() -> wxTopLevelWindow& { return edits.partsNew(); });
+  escapeCloses(kCmdHeatSink, [&]() -> wxTopLevelWindow& { return edits.heatSink(); });
+  escapeCloses(kCmdEnclosure, [&]() -> wxTopLevelWindow& { return edits.enclosure(); });
+  ClickLayerSide(input_, frame, 0, 0);  // the first layer's wiring: Wiring and Thermal via open
+  ASSERT_TRUE(PumpUntil([&] { return bar.imageButton(kCmdWiring)->buttonEnabled(); }, 5s));
+  escapeCloses(kCmdWiring, [&]() -> wxTopLevelWindow& { return edits.wiringNew(); });
+  escapeCloses(kCmdThermalVia, [&]() -> wxTopLevelWindow& { return edits.viaNew(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(LaptopInEachLanguage, LaptopDialogPlaces, ::testing::Values(1033, 1041),
