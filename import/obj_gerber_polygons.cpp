@@ -2,12 +2,14 @@
 // becomes one counter-clockwise outline with clockwise holes on its own (overlapping
 // primitives stay overlapping faces); only the cut-out masks are combined with it.
 // Strokes get round caps of nine chords per half circle and mitred joints, circles
-// are inscribed 20-gons, ovals 22-point stadiums, arcs chains of chord strokes.
+// hold their circle's area, ovals are 22-point stadiums, arcs chains of chord strokes
+// as close to the arc as the format asks.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
 
+#include "import/gerber_shape.h"
 #include "import/obj_gerber.h"
 #include "model/host.h"
 #include "model/huge_pages.h"
@@ -216,9 +218,10 @@ class PolygonBuilder {
 
   void Arc(double cx, double cy, double r, double a0, double sweep, double width) {
     if (!(r > 0) || !std::isfinite(sweep) || !std::isfinite(a0)) return;
-    int m = static_cast<int>(std::min(std::fabs(sweep) / 0.1, 1e6));
-    if (m < 3) m = 3;
-    if (m > 100) return;
+    // Chords that stray from the arc by at most a micrometre and 0.1 % of its radius,
+    // whatever its sweep: wider ones put the copper of a large arc off its path (0.19 mm
+    // at a radius of 150 mm) and short of its length.
+    const int m = ChordsForArc(r, sweep);
     const double s = sweep / m, b = std::min(width / 2, 0.99 * r);
     for (int k = 0; k < m; ++k) {
       const double t0 = a0 + k * s, t1 = a0 + (k + 1) * s;

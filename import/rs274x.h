@@ -34,10 +34,16 @@ struct GerberModalState {
   int xDigits = 0, yDigits = 0;
 };
 
-// Parses one command block (without its "*"). False when the block needs no further
-// work (a comment, or a lone "G01", "G02" or "G03"). A block with a number no field can
+// Parses one command block (without its "*"), its code letters upper case. False when
+// the block needs no further work (a comment, or a plot mode alone: "G01", "G02" or
+// "G03", also written "G1" or "G001"). A block with a number no field can
 // hold leaves the modal state as it was and says which field (unreadableField).
 bool ParseCommand(std::string_view block, GerberModalState& modal, GerberCommand& command);
+
+// The block with its code letters in upper case and each G code written with two
+// digits: how a block written in a style the format revoked (lower-case codes, "G1",
+// "G001") is read. Comments are not passed here.
+std::string StandardStyle(std::string_view block);
 
 // ---- aperture macros ---------------------------------------------------------
 

@@ -177,7 +177,7 @@ void Rs274xReader::ReportWhatWasLeftOut() {
   if (regionKeptAtEnd_) TellAtEnd("$GBRREGIONNOTENDED", {std::to_string(regionLine_)});
   if (undefinedUses_ > 0) {
     std::string codes;
-    for (const int code : undefinedApertures_) codes += (codes.empty() ? "D" : ", D") + std::to_string(code);
+    for (const int code : undefinedApertures_) codes += (codes.empty() ? "" : ", ") + ApertureName(code);
     messages_.Warning(FillPlaceholders(TranslateText("$GBRNOAPERTURE"), {path_, std::to_string(undefinedUses_), codes}),
                       path_);
   }
@@ -187,7 +187,6 @@ void Rs274xReader::ReportWhatWasLeftOut() {
 // counted and left out.
 bool Rs274xReader::ApertureDefined() {
   if (drawing_->AttributeAt(aperture_) && !DerivedAperture(aperture_)) return true;
-  if (aperture_ > kMaxToolNumber) return false;  // its definition was refused, with a message
   ++undefinedUses_;
   if (std::find(undefinedApertures_.begin(), undefinedApertures_.end(), aperture_) == undefinedApertures_.end() &&
       undefinedApertures_.size() < kNamedUndefinedApertures)
@@ -195,9 +194,9 @@ bool Rs274xReader::ApertureDefined() {
   return false;
 }
 
-std::string Rs274xReader::DCodes(const std::vector<int>& codes) {
+std::string Rs274xReader::DCodes(const std::vector<int>& codes) const {
   std::vector<std::string> names;
-  for (const int code : codes) names.push_back("D" + std::to_string(code));
+  for (const int code : codes) names.push_back(ApertureName(code));
   return ToldNames(names);
 }
 
@@ -257,7 +256,7 @@ void Rs274xReader::ReportFaults() {
     Say("$GBRSHAPECUT", {DCodes(shapesCut_), std::to_string(kMaxPolygonVertices), std::to_string(kMaxMoireRings),
                          std::to_string(kMaxMoireRings)});
   if (budgetSpentAt_ > 0)
-    Say("$GBRSHAPEBUDGET", {std::to_string(maxAperturePoints_), "D" + std::to_string(budgetSpentAt_)});
+    Say("$GBRSHAPEBUDGET", {std::to_string(maxAperturePoints_), ApertureName(budgetSpentAt_)});
   if (!tooEntangled_.empty()) Say("$GBRMACROENTANGLED", {DCodes(tooEntangled_)});
   if (entangledRegions_ > 0) Say("$GBRREGIONENTANGLED", {std::to_string(entangledRegions_)});
   if (selfCrossing_ > 0)
@@ -266,19 +265,23 @@ void Rs274xReader::ReportFaults() {
 }
 
 // One command block; true when it ends the file.
-bool Rs274xReader::CommandBlock(const std::string& block) {
-  if (block.empty()) return false;
-  if (IsBlock(block, "M00") || IsBlock(block, "M02")) {
+bool Rs274xReader::CommandBlock(const std::string& written) {
+  if (written.empty()) return false;
+  if (IsBlock(written, "M00") || IsBlock(written, "M02")) {
     understood_ = true;
     return true;
   }
-  if (IsCommentStart(block)) {
+  if (IsCommentStart(written)) {
     // Only D01, D02, G01, G02 and G03 belong in a region; a comment there is skipped.
     if (region_) Tell("$GBRNOTINREGION");
     // "G04 #@! " followed by an attribute means that attribute.
-    if (StartsWith(block, "G04#@!")) Attribute(std::string_view(block).substr(6));
+    if (StartsWith(written, "G04#@!")) Attribute(std::string_view(written).substr(6));
     return false;
   }
+  // Codes in lower case and G codes of one or three digits: read as the format writes
+  // them now, and told.
+  const std::string block = StandardStyle(written);
+  if (block != written) Tell("$GBRSTYLEVARIANT", {block + "*"});
   GerberCommand command;
   const bool operation = ParseCommand(block, modal_, command);
   if (modal_.G >= 1 && modal_.G <= 3) plotModeGiven_ = true;
@@ -358,7 +361,7 @@ void Rs274xReader::MakeEntities(const GerberCommand& command) {
   const double x = stays && !incremental_ ? currentX_ : static_cast<double>(fileX_) * xScale;
   const double y = stays && !incremental_ ? currentY_ : static_cast<double>(fileY_) * yScale;
   if (command.D >= 10) {
-    aperture_ = command.D;
+    aperture_ = ApertureSlot(command.D);
     polyline_ = nullptr;
     if (command.G == 54) return;
   }

@@ -66,17 +66,17 @@ TEST_F(ArtworkPolygons, JointsAreMitredOrRounded) {
 }
 
 TEST_F(ArtworkPolygons, ArcChordCounts) {
-  struct Case {
-    double sweep;
-    int strokes;
-  };
-  for (const Case c : {Case{0.25, 3}, Case{2 * M_PI, 62}, Case{11, 0}}) {
+  // Chords of an arc of radius 5 mm stray from it by at most a micrometre: 2 acos(1 -
+  // 1/5000) = 0.04 radians each, whatever the sweep (one alone for the smallest).
+  for (const double sweep : {0.25, 2 * M_PI, 11.0, -0.0001}) {
     Reset();
-    Add(CObjGerber::kArc, 0.0001, {0, 0, 0.005}, {0, c.sweep, 0});
+    Add(CObjGerber::kArc, 0.0001, {0, 0, 0.005}, {0, sweep, 0});
     const ArtworkGeometry g = Build();
-    // The first and last chords have one round cap (12 points), the others none (4).
-    const int edges = c.strokes == 0 ? 0 : 2 * 12 + (c.strokes - 2) * 4;
-    EXPECT_EQ(g.EdgeCount(), edges) << c.sweep;
+    const int strokes = static_cast<int>(std::ceil(std::fabs(sweep) / (2 * std::acos(1 - 1e-6 / 0.005))));
+    // The first and last chords have one round cap (12 points), the others none (4); a
+    // single chord is a stroke with two (20).
+    const int edges = strokes == 1 ? 20 : 2 * 12 + (strokes - 2) * 4;
+    EXPECT_EQ(g.EdgeCount(), edges) << sweep;
   }
 }
 
