@@ -33,8 +33,6 @@ namespace rs274x {
 
 // Chords of at most this angle (radians) carry a shape along an arc.
 constexpr double kSweepChordAngle = kPi / 180;
-// Chords of at most this angle stand for the arcs of a self-crossing region.
-constexpr double kRegionChordAngle = kPi / 90;
 // A message names at most this many of the undefined apertures a file uses.
 constexpr std::size_t kNamedUndefinedApertures = 5;
 constexpr double kInch = 0.0254;
@@ -462,6 +460,8 @@ class Rs274xReader {
   // A region without its G37 was kept, its last contour ending where it started.
   bool regionKeptAtEnd_ = false;
   int faultyContours_ = 0;  // contours told for edges that run along or touch each other
+  // Valid contours with cut-ins whose loops only the even-odd rule fills as the format means.
+  std::set<const Gm2DArea*> evenOddRegions_;
   // The last block read, its line and how it was read, named by what is told at the end.
   std::string lastBlock_;
   int lastLine_ = 0;

@@ -63,6 +63,15 @@ std::vector<Case> Cases() {
                    halfCircle + 10 + kPi / 4, 0.002, "G3*: written in a style the format revoked in 2020", 8});
   cases.push_back({"G2 alone, three digits", toTheArc + "G002*\n" + At(10, 10) + "I-5000000J0D01*\nM02*\n", halfCircle,
                    0.002, "it was read as G02*", 8});
+  {
+    // A 40 x 20 outline with a 20 x 10 hole on a cut-in, the hole traversed the way the
+    // outline runs (counter-clockwise both): the format makes it a hole all the same.
+    const std::vector<std::pair<double, double>> contour = {{40, 0}, {40, 20}, {0, 20}, {0, 10}, {10, 10}, {10, 5},
+                                                            {30, 5}, {30, 15}, {10, 15}, {10, 10}, {0, 10}, {0, 0}};
+    std::string text = kHead + "G36*\n" + At(0, 0) + "D02*\n";
+    for (const auto& [x, y] : contour) text += At(x, y) + "D01*\n";
+    cases.push_back({"a cut-in hole traversed the outline's way", text + "G37*\nM02*\n", 600, 0.0005, nullptr, 0});
+  }
   // Aperture numbers go to 2^31 - 1: a disc of 2 mm flashed with each.
   cases.push_back({"aperture D100000", kHead + "%ADD100000C,2*%\nD100000*\n" + At(5, 5) + "D03*\nM02*\n", kPi, 0.002,
                    nullptr, 0});
@@ -85,7 +94,7 @@ TEST(GerberCalculationCopper, IssueCases) {
     const std::string name = "case" + std::to_string(++n) + ".gbr";
     const std::string path = dir.Write(name, c.text).string();
     for (const double mesh : {0.25, 0.5, 1.0}) {
-      CalculationBoard board(path, 30, 30, mesh, dir);
+      CalculationBoard board(path, 40, 30, mesh, dir);
       const double got = board.Copper();
       std::printf("%-50s mesh %.2f: %9.4f mm2 (want %9.4f, %+.3f %%)\n", c.what, mesh, got, c.area,
                   100 * (got / c.area - 1));
