@@ -187,10 +187,14 @@ void MergeClearShapes(Gm2DDrawing& drawing);
 // the copper they leave, and groups too entangled for the work left (kept as read).
 struct ClearLayering {
   int groups = 0, leftAsTheyWere = 0;
+  // The clear objects some dark object under them could not be laid out with, in file
+  // order: they stay in the drawing, clear.
+  std::vector<const Gm2DEntity*> clearLeft;
 };
 
 // Lays the drawing's objects one over the other in file order: a clear object erases
 // every dark object before it where they overlap; a later dark object darkens again.
 // Objects no clear object meets stay as they are; the others are replaced by dark
-// areas, made only while `room` allows that many more entities.
+// areas, made only while `room` allows that many more entities. A group of objects
+// too entangled to lay out together is laid out dark object by dark object.
 ClearLayering LayClearObjects(Gm2DDrawing& drawing, ShapeWork& work, const std::function<bool(std::size_t)>& room);

@@ -110,6 +110,7 @@ void Rs274xReader::Read() {
       macro_->lines.push_back(block);
       macro_->lineNumbers.push_back(blockLine_);
     }
+    NoteClearObjects();
     if (!block.empty()) {
       lastLine_ = blockLine_;
       lastBlock_ = block;  // its text reuses the room of the one before
@@ -135,20 +136,30 @@ std::unique_ptr<Gm2DDrawing> Rs274xReader::Finish() {
   ApplyImageTransform();
   const ClearLayering layered = LayClearObjects(*drawing_, budget_.work, [this](std::size_t n) { return Room(n); });
   FillSelfCrossingRegions();
-  // Groups too entangled to lay out keep their clear shapes as holes of the dark areas
-  // that hold them.
-  if (layered.leftAsTheyWere > 0) MergeClearShapes(*drawing_);
-  for (int i = 1; i <= drawing_->GetEntityCount(); ++i) {
-    const Gm2DEntity* e = drawing_->EntityAt(i);
-    if (e && e->Polarity == 0 && !e->Parent && e->Skip >= 0 &&
-        !(e->IsType(kGm2DArea) && static_cast<const Gm2DArea*>(e)->Boundary.empty()))
-      unsubtractedClear_ = true;
+  // Clear objects too entangled with a dark object under them to lay out are told at
+  // the first of them, and become holes of the dark areas that hold them.
+  if (!layered.clearLeft.empty()) {
+    const auto found = clearMadeAt_.find(layered.clearLeft.front());
+    TellAt("$GBRCLEARNOTLAID", found == clearMadeAt_.end() ? lastLine_ : found->second.line,
+           found == clearMadeAt_.end() ? std::string() : found->second.construct,
+           {std::to_string(layered.clearLeft.size() - 1)});
   }
-  if (unsubtractedClear_) messages_.Warning(FillPlaceholders(TranslateText("$GBRCLEARKEPT"), {path_}), path_);
+  if (layered.leftAsTheyWere > 0) MergeClearShapes(*drawing_);
   ReportWhatWasLeftOut();
   ReportFaults();
   ReportMoreTold();
   return std::move(drawing_);
+}
+
+void Rs274xReader::NoteClearObjects() {
+  const int count = drawing_->GetEntityCount();
+  for (int i = notedEntities_ + 1; i <= count; ++i) {
+    const Gm2DEntity* e = drawing_->EntityAt(i);
+    if (!e || e->Parent || e->Polarity != 0) continue;
+    // The texts of the first so many; beyond, a message names the line alone.
+    clearMadeAt_[e] = {blockLine_, clearMadeAt_.size() < kNamedClearObjects ? Construct() : std::string()};
+  }
+  notedEntities_ = std::max(notedEntities_, count);
 }
 
 // Whether `more` entities may still be made; when not, nothing more is made and

@@ -35,6 +35,8 @@ namespace rs274x {
 constexpr double kSweepChordAngle = kPi / 180;
 // A message names at most this many of the undefined apertures a file uses.
 constexpr std::size_t kNamedUndefinedApertures = 5;
+// The texts of so many clear objects are kept, to name one a message is about.
+constexpr std::size_t kNamedClearObjects = 100000;
 constexpr double kInch = 0.0254;
 constexpr double kMillimetre = 0.001;
 
@@ -146,6 +148,9 @@ class Rs274xReader {
   // Whether the aperture in use is defined; a flash or draw with one that is not is
   // counted and left out.
   bool ApertureDefined();
+
+  // Notes where the clear objects the last block made were made, for messages.
+  void NoteClearObjects();
 
   // ---- faults of the file told once each ------------------------------------
 
@@ -384,7 +389,6 @@ class Rs274xReader {
   Gm2DPolyline* polyline_ = nullptr;
   std::vector<std::unique_ptr<GerberMacro>> macros_;
   GerberMacro* macro_ = nullptr;
-  bool unsubtractedClear_ = false;
   bool anyBlock_ = false;    // a block ended by "*" was read
   bool ended_ = false;       // M02 (or M00) was read
   bool cutAtBound_ = false;  // reading stopped at a bound of read_limits.h
@@ -460,6 +464,13 @@ class Rs274xReader {
   // A region without its G37 was kept, its last contour ending where it started.
   bool regionKeptAtEnd_ = false;
   int faultyContours_ = 0;  // contours told for edges that run along or touch each other
+  // The block each clear object was made by (its line, and its text for the first many).
+  struct MadeAt {
+    int line = 0;
+    std::string construct;
+  };
+  std::map<const Gm2DEntity*, MadeAt> clearMadeAt_;
+  int notedEntities_ = 0;
   // Valid contours with cut-ins whose loops only the even-odd rule fills as the format means.
   std::set<const Gm2DArea*> evenOddRegions_;
   // The last block read, its line and how it was read, named by what is told at the end.

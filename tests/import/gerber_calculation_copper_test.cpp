@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "import/gerber_import.h"
 #include "tests/import/calculation_copper.h"
 #include "tests/import/gerber_construct_rows.h"
 #include "tests/support/built_in_texts.h"
@@ -147,6 +148,69 @@ TEST(GerberCalculationCopper, ThinTracksAtTheMeshesUsersChoose) {
       // The bitmap shades its pixels by the share the copper covers (exact along each of
       // 16 lines a row) and the cells take the pixels by the share inside them.
       EXPECT_NEAR(got, area, 0.002 * area) << mesh << " " << shift;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Two dark regions whose left sides zigzag across 20 mm in steps of 4.7 micrometres
+// (every edge spans the width), overlapping by 25 mm of their 30, and 50 clear pads
+// over the overlap: the union of the regions less the pads, however many the vertices.
+constexpr double kZigzagStep = 0.0047;
+
+std::string ZigzagRegionsWithClearPads(int zigzag) {
+  const double height = zigzag * kZigzagStep;
+  std::string text = kHead + "%ADD10C,0.8*%\n";
+  for (const double shift : {0.0, 5.0}) {
+    text += "G36*\n" + At(30 + shift, 0) + "D02*\nG01*\n";
+    for (int k = 0; k <= zigzag; ++k) text += At((k % 2 ? 20 : 0) + shift, k * kZigzagStep) + "D01*\n";
+    text += At(30 + shift, height) + "D01*\n" + At(30 + shift, 0) + "D01*\nG37*\n";
+  }
+  text += "%LPC*%\nD10*\n";
+  for (int k = 0; k < 50; ++k) text += At(26 + 3 * (k % 2), 0.5 + k * (height - 1) / 49) + "D03*\n";
+  return text + "M02*\n";
+}
+
+TEST(GerberCalculationCopper, ClearPadsOverLargeRegionsAreSubtractedOrTold) {
+  RecordingHost host;
+  BuiltInTexts texts;
+  TempDir dir;
+  for (const int zigzag : {10000, 40000}) {
+    const double height = zigzag * kZigzagStep, area = 25 * height - 50 * kPi * 0.4 * 0.4;
+    const std::string path = dir.Write("zigzag.gbr", ZigzagRegionsWithClearPads(zigzag)).string();
+    CalculationBoard board(path, 40, height, 0.5, dir);
+    const double got = board.Copper();
+    std::printf("zigzag of %d: %9.4f mm2 (want %9.4f, %+.3f %%)\n", zigzag, got, area, 100 * (got / area - 1));
+    EXPECT_TRUE(board.said.empty()) << board.said[0].text;
+    EXPECT_NEAR(got, area, 0.001 * area) << zigzag;
+  }
+}
+
+// Past the work a file may take, the clear objects not laid over the dark ones are told
+// at the first of them, with how many more.
+TEST(GerberCalculationCopper, ClearObjectsBeyondTheWorkAreTold) {
+  RecordingHost host;
+  BuiltInTexts texts;
+  TempDir dir;
+  const std::string text = kHead + "%ADD10C,0.8*%\nG36*\n" + At(0, 0) + "D02*\n" + At(4, 0) + "D01*\n" + At(4, 4) +
+                           "D01*\n" + At(0, 4) + "D01*\n" + At(0, 0) + "D01*\nG37*\n%LPC*%\nD10*\n" + At(2, 2) +
+                           "D03*\n" + At(3, 3) + "D03*\nM02*\n";
+  const std::string path = dir.Write("work.gbr", text).string();
+  for (const long long work : {0LL, kMaxGerberShapeWork}) {
+    CGerberImport import;
+    import.maxGerberShapeWork = work;
+    ASSERT_TRUE(import.ReadRS274X(path, 0.000001));
+    const std::string told = "work.gbr:14: X2000000Y2000000D03*: this clear (LPC) object and 1 more could not be laid";
+    if (work == 0) {
+      // (With no work at all the region is told as too entangled to check, too.)
+      bool found = false;
+      for (const Message& m : import.messages) found = found || m.text.find(told) != std::string::npos;
+      EXPECT_TRUE(found) << import.messages[0].text;
+    } else {
+      EXPECT_TRUE(import.messages.empty()) << import.messages[0].text;
     }
   }
 }
