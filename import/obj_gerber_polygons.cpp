@@ -1,13 +1,15 @@
 // Turning the artwork's primitives into triangles and outline edges. Each primitive
 // becomes one counter-clockwise outline with clockwise holes on its own (overlapping
 // primitives stay overlapping faces); only the cut-out masks are combined with it.
-// Strokes get round caps of nine chords per half circle and mitred joints, circles
-// hold their circle's area, ovals are 22-point stadiums, arcs chains of chord strokes
-// as close to the arc as the format asks.
+// Strokes get round caps and mitred joints, arcs are chains of chord strokes; every
+// round edge keeps as close to its curve as the format asks of flattened curves, and
+// round shapes hold their circles' area.
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <utility>
+#include <vector>
 
 #include "import/gerber_shape.h"
 #include "import/obj_gerber.h"
@@ -44,6 +46,35 @@ constexpr std::size_t kPrimitivesPerReport = 1024;
 double OutwardScale(int p1, int p2, double step, double area) {
   const double c = -2 * area / std::sin(step);
   return (-p1 + std::sqrt(p1 * p1 - 4.0 * p2 * c)) / (2.0 * p2);
+}
+
+// The edges of a round shape's polygon: a multiple of `multiple`, at least `least`, and
+// enough that each strays from its circle by at most a micrometre and 0.1 % of the
+// radius (lengths in metres), what the format asks of flattened curves.
+int RoundEdges(double radius, double sweep, int multiple, int least) {
+  const int n = std::max(least, ChordsForArc(radius, sweep));
+  return (n + multiple - 1) / multiple * multiple;
+}
+
+// The sines and cosines of the directions k * step, k = 0 .. count - 1, with the
+// outward scale of the vertices off the circle, worked out once for each number of
+// edges (a layer may hold millions of pads of a few sizes).
+struct RoundTable {
+  std::vector<double> sin, cos;
+  double scale = 1;
+};
+
+const RoundTable& RoundTableOf(int edges, double step, int onAndOff, int offAndOff, double area) {
+  static thread_local std::map<std::pair<int, double>, RoundTable> tables;
+  RoundTable& t = tables[{edges, step}];
+  if (t.sin.empty()) {
+    for (int k = 0; k <= edges; ++k) {
+      t.sin.push_back(std::sin(k * step));
+      t.cos.push_back(std::cos(k * step));
+    }
+    t.scale = OutwardScale(onAndOff, offAndOff, step, area);
+  }
+  return t;
 }
 
 using Transform = std::array<double, 16>;
@@ -159,29 +190,21 @@ class PolygonBuilder {
 
   void Circle(double shade, double rx, double ry, double cx, double cy) {
     if (!(rx > 0) || !(ry > 0)) return;
-    // Vertices 0, 5, 10 and 15 (top, left, bottom, right) on the circle. The sines and
-    // cosines of the twenty directions are worked out once (a layer may hold millions
-    // of pads).
-    static const double f = OutwardScale(8, 12, kPi / 10, kPi);
-    static const std::array<std::array<double, 2>, 20> kDirections = [] {
-      std::array<std::array<double, 2>, 20> d{};
-      for (int k = 0; k < 20; ++k) {
-        const double t = k * 2 * kPi / 20;
-        d[k] = {std::sin(t), std::cos(t)};
-      }
-      return d;
-    }();
-    Loop& loop = SingleLoop(20);
-    for (int k = 0; k < 20; ++k) {
-      const double g = k % 5 == 0 ? 1 : f;
-      loop.Add(cx - g * rx * kDirections[k][0], cy + g * ry * kDirections[k][1]);
+    // The top, left, bottom and right vertices on the circle, the others outside it
+    // so that the polygon holds the circle's area.
+    const int n = RoundEdges(std::max(rx, ry), 2 * kPi, 4, 20);
+    const RoundTable& t = RoundTableOf(n, 2 * kPi / n, 8, n - 8, kPi);
+    Loop& loop = SingleLoop(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) {
+      const double g = k % (n / 4) == 0 ? 1 : t.scale;
+      loop.Add(cx - g * rx * t.sin[k], cy + g * ry * t.cos[k]);
     }
     AddPolygon(shade, single_);
   }
 
   void Oval(double shade, double a, double b, double cx, double cy) {
     if (!(a > 0) || !(b > 0)) return;
-    Loop& loop = SingleLoop(22);
+    Loop& loop = SingleLoop(0);
     AppendStadium(cx, cy, a, b, loop.x, loop.y);
     AddPolygon(shade, single_);
   }
@@ -244,13 +267,19 @@ class PolygonBuilder {
     const double gs = roundStart ? 0 : g, he = roundEnd ? 0 : h;
     const bool longStroke =
         length > b * std::tan(-gs) + b * std::tan(he) || length > b * std::tan(-he) + b * std::tan(gs);
-    // Half a circle of 9 edges whose ends stay on the stroke's sides.
-    static const double f = OutwardScale(2, 7, kPi / 9, kPi / 2);
-    Loop& loop = SingleLoop(20);
+    // Half a circle of m edges whose ends stay on the stroke's sides and whose middle
+    // (the extent) stays on the circle.
+    const int m = RoundEdges(b, kPi, 2, 10);
+    const RoundTable& cap = RoundTableOf(m, kPi / m, 4, m - 4, kPi / 2);
+    const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
+    // The cap's point k: at angle phi + k pi / m, on the circle at the ends.
+    const auto capX = [&](int k) { return sinPhi * cap.cos[k] + cosPhi * cap.sin[k]; };
+    const auto capY = [&](int k) { return cosPhi * cap.cos[k] - sinPhi * cap.sin[k]; };
+    Loop& loop = SingleLoop(2 * static_cast<std::size_t>(m) + 2);
     if (roundStart) {
-      for (int k = 0; k <= 9; ++k) {
-        const double t = phi + k * kPi / 9, r = k == 0 || k == 9 ? b : f * b;
-        loop.Add(x1 - r * std::sin(t), y1 + r * std::cos(t));
+      for (int k = 0; k <= m; ++k) {
+        const double r = k % (m / 2) == 0 ? b : cap.scale * b;
+        loop.Add(x1 - r * capX(k), y1 + r * capY(k));
       }
     } else {
       const double a = b * std::tan(g);
@@ -259,9 +288,9 @@ class PolygonBuilder {
       loop.Add(x1 + a1 * dx - b * nx, y1 + a1 * dy - b * ny);
     }
     if (roundEnd) {
-      for (int k = 0; k <= 9; ++k) {
-        const double t = phi + k * kPi / 9, r = k == 0 || k == 9 ? b : f * b;
-        loop.Add(x2 + r * std::sin(t), y2 - r * std::cos(t));
+      for (int k = 0; k <= m; ++k) {
+        const double r = k % (m / 2) == 0 ? b : cap.scale * b;
+        loop.Add(x2 + r * capX(k), y2 - r * capY(k));
       }
     } else {
       const double e = b * std::tan(h);
@@ -437,23 +466,24 @@ class PolygonBuilder {
 }  // namespace
 
 void AppendStadium(double cx, double cy, double a, double b, CoordinateArray& x, CoordinateArray& y) {
-  // Half circles of 10 edges whose ends (on the straight sides) and middle (the
-  // extent) stay on the circle.
-  static const double f = OutwardScale(4, 6, kPi / 10, kPi / 2);
+  // Half circles of m edges (m even) whose ends (on the straight sides) and middle (the
+  // extent) stay on the circle, the others outside it so that each holds its area.
+  const double r = std::min(a, b);
+  const int m = RoundEdges(r, kPi, 2, 10);
+  const RoundTable& t = RoundTableOf(m, kPi / m, 4, m - 4, kPi / 2);
+  const auto scale = [&](int k) { return k % (m / 2) == 0 ? 1.0 : t.scale; };
   const auto add = [&](double px, double py) { x.push_back(px), y.push_back(py); };
-  const auto scale = [](int k) { return k % 5 == 0 ? 1.0 : f; };
+  x.reserve(x.size() + 2 * static_cast<std::size_t>(m) + 2);
+  y.reserve(y.size() + 2 * static_cast<std::size_t>(m) + 2);
   if (a > b) {
     const double e = a - b;
-    for (int k = 0; k <= 10; ++k)
-      add(cx - e - scale(k) * b * std::sin(k * kPi / 10), cy + scale(k) * b * std::cos(k * kPi / 10));
-    for (int k = 10; k <= 20; ++k)
-      add(cx + e - scale(k) * b * std::sin(k * kPi / 10), cy + scale(k) * b * std::cos(k * kPi / 10));
+    for (int k = 0; k <= m; ++k) add(cx - e - scale(k) * b * t.sin[k], cy + scale(k) * b * t.cos[k]);
+    // The right half circle: angles pi .. 2 pi, sin and cos of pi + u negated.
+    for (int k = 0; k <= m; ++k) add(cx + e + scale(k) * b * t.sin[k], cy - scale(k) * b * t.cos[k]);
   } else {
     const double e = b - a;
-    for (int k = 0; k <= 10; ++k)
-      add(cx + scale(k) * a * std::cos(k * kPi / 10), cy + e + scale(k) * a * std::sin(k * kPi / 10));
-    for (int k = 10; k <= 20; ++k)
-      add(cx + scale(k) * a * std::cos(k * kPi / 10), cy - e + scale(k) * a * std::sin(k * kPi / 10));
+    for (int k = 0; k <= m; ++k) add(cx + scale(k) * a * t.cos[k], cy + e + scale(k) * a * t.sin[k]);
+    for (int k = 0; k <= m; ++k) add(cx - scale(k) * a * t.cos[k], cy - e - scale(k) * a * t.sin[k]);
   }
 }
 
