@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <tuple>
 #include <utility>
 
@@ -46,25 +45,33 @@ bool CutInLoopsOppose(const std::vector<Gm2DEntity*>& pieces) {
   for (std::size_t i = 0; i < n; ++i)
     if (!pieces[i] || !PieceEnds(*pieces[i], ends[i])) return true;
   // A cut-in: a straight piece along an axis and the one running back along all of it.
+  // The straight pieces along an axis in the order of their ends, to find each one's
+  // way back (a pour's contour has a hundred thousand pieces).
   using Key = std::tuple<double, double, double, double>;
-  std::map<Key, std::vector<std::size_t>> straight;
+  std::vector<std::pair<Key, std::size_t>> straight;
   for (std::size_t i = 0; i < n; ++i)
     if (pieces[i]->IsType(kGm2DSegment) && (ends[i].x0 == ends[i].x1 || ends[i].y0 == ends[i].y1))
-      straight[{ends[i].x0, ends[i].y0, ends[i].x1, ends[i].y1}].push_back(i);
+      straight.push_back({{ends[i].x0, ends[i].y0, ends[i].x1, ends[i].y1}, i});
+  std::sort(straight.begin(), straight.end());
   std::vector<bool> cutIn(n, false);
   bool any = false;
-  for (auto& [key, list] : straight) {
-    const auto back = straight.find({std::get<2>(key), std::get<3>(key), std::get<0>(key), std::get<1>(key)});
-    if (back == straight.end()) continue;
-    for (std::size_t k = 0; k < list.size() && k < back->second.size(); ++k)
-      if (!cutIn[list[k]] && !cutIn[back->second[k]]) cutIn[list[k]] = cutIn[back->second[k]] = any = true;
+  for (const auto& [key, i] : straight) {
+    if (cutIn[i]) continue;
+    const Key back{std::get<2>(key), std::get<3>(key), std::get<0>(key), std::get<1>(key)};
+    auto it = std::lower_bound(straight.begin(), straight.end(), std::pair<Key, std::size_t>{back, 0});
+    for (; it != straight.end() && it->first == back; ++it)
+      if (!cutIn[it->second] && it->second != i) {
+        cutIn[i] = cutIn[it->second] = any = true;
+        break;
+      }
   }
   if (!any) return true;
   // The loops left: from each piece not yet walked, on along the piece that starts where
   // it ends (the next in the contour's order first).
-  std::multimap<std::pair<double, double>, std::size_t> starting;
+  std::vector<std::pair<std::pair<double, double>, std::size_t>> starting;
   for (std::size_t i = 0; i < n; ++i)
-    if (!cutIn[i]) starting.insert({{ends[i].x0, ends[i].y0}, i});
+    if (!cutIn[i]) starting.push_back({{ends[i].x0, ends[i].y0}, i});
+  std::sort(starting.begin(), starting.end());
   std::vector<bool> walked(cutIn);
   std::vector<double> areas;
   for (std::size_t first = 0; first < n; ++first) {
@@ -73,9 +80,10 @@ bool CutInLoopsOppose(const std::vector<Gm2DEntity*>& pieces) {
     for (std::size_t at = first;;) {
       walked[at] = true;
       area += DoubleAreaOf(*pieces[at], ends[at]);
-      const auto [from, to] = starting.equal_range({ends[at].x1, ends[at].y1});
+      const std::pair<double, double> end{ends[at].x1, ends[at].y1};
       std::size_t next = n, wrapped = n;
-      for (auto it = from; it != to; ++it) {
+      for (auto it = std::lower_bound(starting.begin(), starting.end(), std::make_pair(end, std::size_t{0}));
+           it != starting.end() && it->first == end; ++it) {
         const std::size_t c = it->second;
         if (walked[c]) continue;
         if (c > at) next = std::min(next, c);

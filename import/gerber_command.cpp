@@ -126,11 +126,33 @@ bool ParseCommand(std::string_view block, GerberModalState& modal, GerberCommand
   return !IsPlotModeAlone(block);
 }
 
+bool InStandardStyle(std::string_view block) {
+  for (std::size_t i = 0; i < block.size(); ++i) {
+    switch (block[i]) {
+      case 'g':
+      case 'x':
+      case 'y':
+      case 'i':
+      case 'j':
+      case 'd':
+      case 'm': return false;
+      case 'G': {
+        std::size_t end = i + 1;
+        while (end < block.size() && block[end] >= '0' && block[end] <= '9') ++end;
+        if (end - i - 1 != 2 && end != i + 1) return false;
+        break;
+      }
+      default: break;
+    }
+  }
+  return true;
+}
+
 std::string StandardStyle(std::string_view block) {
   std::string out;
   for (std::size_t i = 0; i < block.size(); ++i) {
     const char c = block[i];
-    const bool code = c != '\0' && std::strchr("gxyijdm", c) != nullptr;
+    const bool code = c == 'g' || c == 'x' || c == 'y' || c == 'i' || c == 'j' || c == 'd' || c == 'm';
     out += code ? static_cast<char>(c - 'a' + 'A') : c;
     if (c != 'G' && c != 'g') continue;
     std::size_t end = i + 1;

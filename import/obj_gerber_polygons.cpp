@@ -1,9 +1,9 @@
 // Turning the artwork's primitives into triangles and outline edges. Each primitive
 // becomes one counter-clockwise outline with clockwise holes on its own (overlapping
 // primitives stay overlapping faces); only the cut-out masks are combined with it.
-// Strokes get round caps and mitred joints, arcs are chains of chord strokes; every
-// round edge keeps as close to its curve as the format asks of flattened curves, and
-// round shapes hold their circles' area.
+// Strokes get round caps and mitred joints, arcs are chains of chord strokes as close
+// to the arc as the format asks of flattened curves; round shapes hold their circles'
+// area and keep within a micrometre of them.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -48,12 +48,28 @@ double OutwardScale(int p1, int p2, double step, double area) {
   return (-p1 + std::sqrt(p1 * p1 - 4.0 * p2 * c)) / (2.0 * p2);
 }
 
+// The most a round shape's polygon strays from its circle, in radii, when its `edges`
+// edges span `sweep`, `onAndOff` of them join a vertex on the circle to one outside it
+// and the rest join two outside it, the outside ones all so far out that the polygon
+// holds `area` (in r²).
+double RoundStray(int edges, double sweep, int onAndOff, double area) {
+  const double s = sweep / edges, f = OutwardScale(onAndOff, edges - onAndOff, s, area);
+  const double offOff = 1 - f * std::cos(s / 2);
+  const double onOff = 1 - f * std::sin(s) / std::sqrt(1 + f * f - 2 * f * std::cos(s));
+  return std::max({f - 1, offOff, onOff});
+}
+
 // The edges of a round shape's polygon: a multiple of `multiple`, at least `least`, and
-// enough that each strays from its circle by at most a micrometre and 0.1 % of the
-// radius (lengths in metres), what the format asks of flattened curves.
-int RoundEdges(double radius, double sweep, int multiple, int least) {
-  const int n = std::max(least, ChordsForArc(radius, sweep));
-  return (n + multiple - 1) / multiple * multiple;
+// enough that no point of it lies more than a micrometre (lengths in metres) off its
+// circle. Holding the circle's area, the polygon gives the copper its area whatever
+// its number of edges; the micrometre keeps the copper where it lies.
+int RoundEdges(double radius, double sweep, int multiple, int least, int onAndOff, double area) {
+  constexpr double kStray = 1e-6;
+  int n = std::max(least, (static_cast<int>(std::ceil(sweep / std::sqrt(12 * kStray / std::max(radius, 1e-300)))) +
+                           multiple - 1) / multiple * multiple);
+  n = std::min(n, 65536);
+  while (n < 65536 && RoundStray(n, sweep, onAndOff, area) * radius > kStray) n += multiple;
+  return n;
 }
 
 // The sines and cosines of the directions k * step, k = 0 .. count - 1, with the
@@ -192,7 +208,7 @@ class PolygonBuilder {
     if (!(rx > 0) || !(ry > 0)) return;
     // The top, left, bottom and right vertices on the circle, the others outside it
     // so that the polygon holds the circle's area.
-    const int n = RoundEdges(std::max(rx, ry), 2 * kPi, 4, 20);
+    const int n = RoundEdges(std::max(rx, ry), 2 * kPi, 4, 20, 8, kPi);
     const RoundTable& t = RoundTableOf(n, 2 * kPi / n, 8, n - 8, kPi);
     Loop& loop = SingleLoop(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
@@ -269,7 +285,7 @@ class PolygonBuilder {
         length > b * std::tan(-gs) + b * std::tan(he) || length > b * std::tan(-he) + b * std::tan(gs);
     // Half a circle of m edges whose ends stay on the stroke's sides and whose middle
     // (the extent) stays on the circle.
-    const int m = RoundEdges(b, kPi, 2, 10);
+    const int m = RoundEdges(b, kPi, 2, 10, 4, kPi / 2);
     const RoundTable& cap = RoundTableOf(m, kPi / m, 4, m - 4, kPi / 2);
     const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
     // The cap's point k: at angle phi + k pi / m, on the circle at the ends.
@@ -469,7 +485,7 @@ void AppendStadium(double cx, double cy, double a, double b, CoordinateArray& x,
   // Half circles of m edges (m even) whose ends (on the straight sides) and middle (the
   // extent) stay on the circle, the others outside it so that each holds its area.
   const double r = std::min(a, b);
-  const int m = RoundEdges(r, kPi, 2, 10);
+  const int m = RoundEdges(r, kPi, 2, 10, 4, kPi / 2);
   const RoundTable& t = RoundTableOf(m, kPi / m, 4, m - 4, kPi / 2);
   const auto scale = [&](int k) { return k % (m / 2) == 0 ? 1.0 : t.scale; };
   const auto add = [&](double px, double py) { x.push_back(px), y.push_back(py); };

@@ -44,6 +44,9 @@ bool ParseCommand(std::string_view block, GerberModalState& modal, GerberCommand
 // digits: how a block written in a style the format revoked (lower-case codes, "G1",
 // "G001") is read. Comments are not passed here.
 std::string StandardStyle(std::string_view block);
+// Whether the block is in the style the format writes now (StandardStyle leaves it as
+// it is).
+bool InStandardStyle(std::string_view block);
 
 // ---- aperture macros ---------------------------------------------------------
 

@@ -291,8 +291,10 @@ bool Rs274xReader::CommandBlock(const std::string& written) {
   }
   // Codes in lower case and G codes of one or three digits: read as the format writes
   // them now, and told.
-  const std::string block = StandardStyle(written);
-  if (block != written) Tell("$GBRSTYLEVARIANT", {block + "*"});
+  const bool standard = InStandardStyle(written);
+  const std::string restyled = standard ? std::string() : StandardStyle(written);
+  const std::string& block = standard ? written : restyled;
+  if (!standard) Tell("$GBRSTYLEVARIANT", {block + "*"});
   GerberCommand command;
   const bool operation = ParseCommand(block, modal_, command);
   if (modal_.G >= 1 && modal_.G <= 3) plotModeGiven_ = true;
