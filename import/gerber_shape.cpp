@@ -247,17 +247,26 @@ std::vector<ShapePiece> CombineInSlabs(const std::vector<ShapeLayer>& layers, bo
 }  // namespace
 
 // The slabs are cut across whichever axis costs less work: a shape whose edges span the
-// plane along x is cut along y.
+// plane along x is cut along y. Where that cut leaves a boundary it cannot walk round
+// (edges a hair apart), the other axis is tried.
 std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers, bool* complete, ShapeWork* budget) {
-  if (!(SlabWork(layers, 1) < SlabWork(layers, 0))) return CombineInSlabs(layers, complete, budget);
-  std::vector<ShapeLayer> swapped = layers;
-  for (ShapeLayer& layer : swapped)
-    for (ShapeLoop& loop : layer.loops) loop = Transposed(loop);
-  std::vector<ShapePiece> pieces = CombineInSlabs(swapped, complete, budget);
-  for (ShapePiece& piece : pieces) {
-    piece.outline = TransposedBack(piece.outline);
-    for (ShapeLoop& hole : piece.holes) hole = TransposedBack(hole);
-  }
+  const bool alongY = SlabWork(layers, 1) < SlabWork(layers, 0);
+  const auto cut = [&](bool transposed, bool* done) {
+    if (!transposed) return CombineInSlabs(layers, done, budget);
+    std::vector<ShapeLayer> swapped = layers;
+    for (ShapeLayer& layer : swapped)
+      for (ShapeLoop& loop : layer.loops) loop = Transposed(loop);
+    std::vector<ShapePiece> pieces = CombineInSlabs(swapped, done, budget);
+    for (ShapePiece& piece : pieces) {
+      piece.outline = TransposedBack(piece.outline);
+      for (ShapeLoop& hole : piece.holes) hole = TransposedBack(hole);
+    }
+    return pieces;
+  };
+  bool done = true;
+  std::vector<ShapePiece> pieces = cut(alongY, &done);
+  if (!done && (!budget || budget->left > 0)) pieces = cut(!alongY, &done);
+  if (complete) *complete = done;
   return pieces;
 }
 
@@ -463,6 +472,21 @@ std::vector<ShapePiece> CombineInSlabs(const std::vector<ShapeLayer>& layers, bo
     if (best < pieces.size()) pieces[best].holes.push_back(std::move(hole));
   }
   TakeWork(budget, work);
+  // The pieces hold the runs' copper, or the walk round them went astray (edges a hair
+  // apart can leave a boundary that does not close where it should): then nothing is
+  // made, as for shapes too entangled to work through, rather than copper lost.
+  double runsArea = 0, piecesArea = 0;
+  for (std::size_t s = 0; s < runs.size(); ++s)
+    for (const Run& r : runs[s])
+      runsArea += (xs[s + 1] - xs[s]) * ((r.yLeftHigh - r.yLeftLow) + (r.yRightHigh - r.yRightLow));
+  for (const ShapePiece& piece : pieces) {
+    piecesArea += LoopDoubleArea(piece.outline);
+    for (const ShapeLoop& hole : piece.holes) piecesArea += LoopDoubleArea(hole);
+  }
+  if (std::fabs(piecesArea - runsArea) > 1e-6 * std::fabs(runsArea) + 16 * near * extent) {
+    if (complete) *complete = false;
+    return {};
+  }
   return pieces;
 }
 

@@ -24,9 +24,12 @@ namespace {
 
 // A value above this in a region's arrays separates contours.
 constexpr double kSeparatorLimit = 9e19;
-// Holes are enlarged this much about their centre so that they do not share edges
-// with the outline they lie in.
+// Holes are enlarged about their centre so that they do not share edges with the
+// outline they lie in: by this factor, or so that no point moves further than
+// kHoleShift (metres), whichever is less. A factor alone took 9 micrometres off each
+// side of a ring of radius 90 mm.
 constexpr double kHoleGrowth = 1.0001;
+constexpr double kHoleShift = 1e-8;
 // Joints whose directions have a cosine below this get round caps on both strokes.
 constexpr double kSharpJointCosine = 0.1;
 // Loops of at least this many points go through the triangulation, which drops the
@@ -390,9 +393,12 @@ class PolygonBuilder {
       double cx = 0, cy = 0;
       for (std::size_t i = 0; i < hole.size(); ++i) cx += hole.x[i], cy += hole.y[i];
       cx /= hole.size(), cy /= hole.size();
+      double reach = 0;
+      for (std::size_t i = 0; i < hole.size(); ++i) reach = std::max(reach, std::hypot(hole.x[i] - cx, hole.y[i] - cy));
+      const double growth = reach > 0 ? std::min(kHoleGrowth, 1 + kHoleShift / reach) : 1;
       for (std::size_t i = 0; i < hole.size(); ++i) {
-        hole.x[i] = cx + kHoleGrowth * (hole.x[i] - cx);
-        hole.y[i] = cy + kHoleGrowth * (hole.y[i] - cy);
+        hole.x[i] = cx + growth * (hole.x[i] - cx);
+        hole.y[i] = cy + growth * (hole.y[i] - cy);
       }
       if (PolygonOrientation(hole.x, hole.y) == kOrientationOutline) ReverseLoop(hole.x, hole.y);
       set.x.push_back(std::move(hole.x));

@@ -123,7 +123,8 @@ TEST_F(ArtworkPolygons, RegionHolesAndSlits) {
   // A 4 mm square with a 2 mm square hole, whatever way round the hole runs.
   Add(CObjGerber::kRegion, 0, {1e20, 0, 0.004, 0.004, 0, 1e20, 0.001, 0.003, 0.003, 0.001},
       {1e20, 0, 0, 0.004, 0.004, 1e20, 0.001, 0.001, 0.003, 0.003});
-  EXPECT_NEAR(FaceArea(Build()), 16 - 4 * 1.0001 * 1.0001, 1e-9);
+  // (Holes grow by at most 10 nm, so that they share no edge with the outline.)
+  EXPECT_NEAR(FaceArea(Build()), 16 - 4, 8 * 1e-5);
   // A slit out and back (A B A) is dropped before triangulation.
   Reset();
   Add(CObjGerber::kRegion, 0, {1e20, 0, 0.002, 0.003, 0.002, 0.002, 0}, {1e20, 0, 0, 0, 0, 0.002, 0.002});
