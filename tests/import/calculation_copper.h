@@ -20,12 +20,12 @@
 
 // The share of each pixel (`pixel` mm, from (x0, y0), rows from the bottom) that a shape
 // given as a point-inside test covers: its centre decides, but for pixels beside one
-// that differs, which are sampled 8 x 8 times. `edge` gets the length of the shape's
-// edges, mm, from the pixels they cross; `centres` (when given) whether each pixel's
-// centre lies inside.
+// that differs, which are sampled `samples` x `samples` times. `edge` gets the length
+// of the shape's edges, mm, from the pixels they cross; `centres` (when given) whether
+// each pixel's centre lies inside.
 inline std::vector<double> ShareImage(const std::function<bool(double, double)>& inside, double x0, double y0,
                                       int columns, int rows, double pixel, double& edge,
-                                      std::vector<char>* centres = nullptr) {
+                                      std::vector<char>* centres = nullptr, int samples = 8) {
   std::vector<char> centre(static_cast<std::size_t>(columns) * rows);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c)
@@ -44,9 +44,10 @@ inline std::vector<double> ShareImage(const std::function<bool(double, double)>&
       if (!border) continue;
       ++crossed;
       int in = 0;
-      for (int j = 0; j < 8; ++j)
-        for (int i = 0; i < 8; ++i) in += inside(x0 + (c + (i + 0.5) / 8) * pixel, y0 + (r + (j + 0.5) / 8) * pixel);
-      share[static_cast<std::size_t>(r) * columns + c] = in / 64.0;
+      for (int j = 0; j < samples; ++j)
+        for (int i = 0; i < samples; ++i)
+          in += inside(x0 + (c + (i + 0.5) / samples) * pixel, y0 + (r + (j + 0.5) / samples) * pixel);
+      share[static_cast<std::size_t>(r) * columns + c] = static_cast<double>(in) / (samples * samples);
     }
   // Each edge crossing a pixel marks it and its neighbour: about two pixels per pixel of
   // edge length.
@@ -55,13 +56,16 @@ inline std::vector<double> ShareImage(const std::function<bool(double, double)>&
   return share;
 }
 
-// A board of dx x dy mm whose only layer holds the file as its artwork (moved by the
+// A board of dx x dy mm whose only layer holds the file (Gerber, or a drawing file) as
+// its artwork (moved by the
 // offsets), with grid lines every `mesh` millimetres (the first `shift` from the
 // board's edge, as the objects' edges put them) and the copper rates of its cells.
 struct CalculationBoard {
   CalculationBoard(const std::string& gerberPath, double dx, double dy, double mesh, TempDir& dir,
                    double shift = 0, double offsetX = 0, double offsetY = 0)
       : doc(ArtworkBoardDoc(dx, dy, (dir / "").string())) {
+    // A drawing file is read as it is: no work folder, and no picture of the bitmap.
+    if (gerberPath.size() > 4 && gerberPath.compare(gerberPath.size() - 4, 4, ".gbf") == 0) doc->WorkFolder.clear();
     // Board x = the file's x + offset.
     doc->Settings.GerberAllOfsX = offsetX;
     doc->Settings.GerberAllOfsY = offsetY;
