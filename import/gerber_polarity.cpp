@@ -105,7 +105,7 @@ std::vector<ShapeLoop> AreaContourLoops(const Gm2DArea& area) {
 }
 
 // The shapes one object lays down, all with its polarity.
-std::vector<ShapeLayer> ObjectLayers(const Gm2DDrawing& drawing, const Gm2DEntity& e) {
+std::vector<ShapeLayer> ObjectLayers(const Gm2DDrawing& drawing, const Gm2DEntity& e, const RegionRule& evenOdd) {
   ShapeLayer layer;
   layer.exposure = e.Polarity > 0 ? ShapeLayer::kDark : ShapeLayer::kClear;
   std::vector<ShapeLayer> layers;
@@ -167,9 +167,10 @@ std::vector<ShapeLayer> ObjectLayers(const Gm2DDrawing& drawing, const Gm2DEntit
     case kGm2DArea: {
       const auto& area = static_cast<const Gm2DArea&>(e);
       layer.loops = AreaContourLoops(area);
-      // A region's contour is filled by its winding (so that cut-ins leave their hole);
-      // a flashed shape's further loops are its holes.
-      layer.nonzero = area.Aperture == 36;
+      // A region's contour is filled by its winding (so that cut-ins leave their hole),
+      // or by the even-odd rule where that keeps the holes its cut-ins join; a flashed
+      // shape's further loops are its holes.
+      layer.nonzero = area.Aperture == 36 && !(evenOdd && evenOdd(area));
       break;
     }
     default: break;
@@ -268,7 +269,8 @@ Bounds ObjectBounds(const Gm2DDrawing& drawing, const Gm2DEntity& e) {
   return box;
 }
 
-ClearLayering LayClearObjects(Gm2DDrawing& drawing, ShapeWork& work, const std::function<bool(std::size_t)>& room) {
+ClearLayering LayClearObjects(Gm2DDrawing& drawing, ShapeWork& work, const std::function<bool(std::size_t)>& room,
+                             const RegionRule& evenOdd) {
   ClearLayering result;
   const int count = drawing.GetEntityCount();
   bool anyClear = false;
@@ -325,7 +327,7 @@ ClearLayering LayClearObjects(Gm2DDrawing& drawing, ShapeWork& work, const std::
   const auto lay = [&](const std::vector<int>& ids, std::vector<ShapePiece>& pieces) {
     std::vector<ShapeLayer> layers;
     for (const int k : ids)
-      for (ShapeLayer& layer : ObjectLayers(drawing, *objects[k])) layers.push_back(std::move(layer));
+      for (ShapeLayer& layer : ObjectLayers(drawing, *objects[k], evenOdd)) layers.push_back(std::move(layer));
     bool complete = true;
     pieces = CombineLayers(layers, &complete, &work);
     std::size_t points = 0;

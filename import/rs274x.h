@@ -200,4 +200,8 @@ struct ClearLayering {
 // Objects no clear object meets stay as they are; the others are replaced by dark
 // areas, made only while `room` allows that many more entities. A group of objects
 // too entangled to lay out together is laid out dark object by dark object.
-ClearLayering LayClearObjects(Gm2DDrawing& drawing, ShapeWork& work, const std::function<bool(std::size_t)>& room);
+// `evenOdd` says which regions are filled by the even-odd rule rather than by their
+// winding.
+using RegionRule = std::function<bool(const Gm2DArea&)>;
+ClearLayering LayClearObjects(Gm2DDrawing& drawing, ShapeWork& work, const std::function<bool(std::size_t)>& room,
+                              const RegionRule& evenOdd = nullptr);

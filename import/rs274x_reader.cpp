@@ -134,7 +134,9 @@ std::unique_ptr<Gm2DDrawing> Rs274xReader::Finish() {
   LeaveOutOpenRegion();
   ReportUndefinedMacros();
   ApplyImageTransform();
-  const ClearLayering layered = LayClearObjects(*drawing_, budget_.work, [this](std::size_t n) { return Room(n); });
+  const ClearLayering layered = LayClearObjects(
+      *drawing_, budget_.work, [this](std::size_t n) { return Room(n); },
+      [this](const Gm2DArea& area) { return evenOddRegions_.count(&area) > 0; });
   FillSelfCrossingRegions();
   // Clear objects too entangled with a dark object under them to lay out are told at
   // the first of them, and become holes of the dark areas that hold them.

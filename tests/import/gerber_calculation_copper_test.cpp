@@ -72,6 +72,11 @@ std::vector<Case> Cases() {
     std::string text = kHead + "G36*\n" + At(0, 0) + "D02*\n";
     for (const auto& [x, y] : contour) text += At(x, y) + "D01*\n";
     cases.push_back({"a cut-in hole traversed the outline's way", text + "G37*\nM02*\n", 600, 0.0005, nullptr, 0});
+    // The same contour clear over a dark 40 x 20 region: the hole keeps its copper.
+    const std::string dark = kHead + "G36*\n" + At(0, 0) + "D02*\n" + At(40, 0) + "D01*\n" + At(40, 20) + "D01*\n" +
+                             At(0, 20) + "D01*\n" + At(0, 0) + "D01*\nG37*\n%LPC*%\n";
+    cases.push_back({"a clear cut-in hole traversed the outline's way", dark + text.substr(kHead.size()) + "G37*\nM02*\n",
+                     200, 0.0005, nullptr, 0});
   }
   // Aperture numbers go to 2^31 - 1: a disc of 2 mm flashed with each.
   cases.push_back({"aperture D100000", kHead + "%ADD100000C,2*%\nD100000*\n" + At(5, 5) + "D03*\nM02*\n", kPi, 0.002,
