@@ -1,9 +1,8 @@
 // Parsing one RS-274X command block into its G, X, Y, I, J and D fields.
-#include <strings.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <cstdio>
 #include <string>
 
 #include "import/rs274x.h"
@@ -54,8 +53,12 @@ bool PaddedOnTheRight(int& value, std::size_t digits, int pad) {
   return true;
 }
 
-bool IsWholeBlock(std::string_view block, const char* text) {
-  return block.size() == std::strlen(text) && strncasecmp(block.data(), text, block.size()) == 0;
+// A block of a plot mode alone: "G", digits, and the value 1, 2 or 3.
+bool IsPlotModeAlone(std::string_view block) {
+  if (block.size() < 2 || block[0] != 'G' || block.find_first_not_of("0123456789", 1) != std::string_view::npos)
+    return false;
+  const std::size_t last = block.size() - 1;
+  return block.find_first_not_of('0', 1) == last && block[last] >= '1' && block[last] <= '3';
 }
 
 }  // namespace
@@ -120,5 +123,46 @@ bool ParseCommand(std::string_view block, GerberModalState& modal, GerberCommand
     command.D = 0;
     modal.D = 0;
   }
-  return !(IsWholeBlock(block, "G01") || IsWholeBlock(block, "G02") || IsWholeBlock(block, "G03"));
+  return !IsPlotModeAlone(block);
+}
+
+bool InStandardStyle(std::string_view block) {
+  for (std::size_t i = 0; i < block.size(); ++i) {
+    switch (block[i]) {
+      case 'g':
+      case 'x':
+      case 'y':
+      case 'i':
+      case 'j':
+      case 'd':
+      case 'm': return false;
+      case 'G': {
+        std::size_t end = i + 1;
+        while (end < block.size() && block[end] >= '0' && block[end] <= '9') ++end;
+        if (end - i - 1 != 2 && end != i + 1) return false;
+        break;
+      }
+      default: break;
+    }
+  }
+  return true;
+}
+
+std::string StandardStyle(std::string_view block) {
+  std::string out;
+  for (std::size_t i = 0; i < block.size(); ++i) {
+    const char c = block[i];
+    const bool code = c == 'g' || c == 'x' || c == 'y' || c == 'i' || c == 'j' || c == 'd' || c == 'm';
+    out += code ? static_cast<char>(c - 'a' + 'A') : c;
+    if (c != 'G' && c != 'g') continue;
+    std::size_t end = i + 1;
+    while (end < block.size() && block[end] >= '0' && block[end] <= '9') ++end;
+    if (end - i - 1 == 2 || end == i + 1) continue;
+    const long long value = ParseLeadingInt(block.substr(i + 1, std::min<std::size_t>(end - i - 1, 18)));
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "%02lld", value);
+    out += digits;
+    i = end - 1;
+  }
+  return out;
 }

@@ -465,6 +465,7 @@ std::vector<Gm2DFlashPart> MacroParts(const std::vector<Gm2DAttribute::Primitive
   complete = true;
   std::vector<PrimitiveShape> shapes;
   std::vector<ShapeLayer::Exposure> exposures;
+  std::vector<bool> windingFilled;
   bool combine = false;
   for (const Gm2DAttribute::Primitive& p : primitives) {
     PrimitiveShape shape = ShapeOf(p, budget, cut);
@@ -480,6 +481,14 @@ std::vector<Gm2DFlashPart> MacroParts(const std::vector<Gm2DAttribute::Primitive
                                           : e == 2 ? ShapeLayer::kToggle
                                                    : ShapeLayer::kDark;
     if (exposure != ShapeLayer::kDark) combine = true;
+    // An outline crossing itself (which the format does not allow, and which is told) is
+    // filled wherever it winds round, so that the drawing file holds loops that do not
+    // cross, which every later stage fills alike.
+    std::vector<ShapeLoop> outlines;
+    for (const ShapePiece& piece : shape.pieces) outlines.push_back(piece.outline);
+    const bool crossing = p.code == 4 && LoopsCrossThemselves(outlines, nullptr, nullptr, &budget.work);
+    combine = combine || crossing;
+    windingFilled.push_back(crossing);
     shapes.push_back(std::move(shape));
     exposures.push_back(exposure);
   }
@@ -501,6 +510,7 @@ std::vector<Gm2DFlashPart> MacroParts(const std::vector<Gm2DAttribute::Primitive
     for (const ShapePiece& piece : shapes[i].pieces) {
       ShapeLayer layer;
       layer.exposure = exposures[i];
+      layer.nonzero = windingFilled[i];
       layer.loops.push_back(piece.outline);
       for (const ShapeLoop& hole : piece.holes) layer.loops.push_back(hole);
       layers.push_back(std::move(layer));

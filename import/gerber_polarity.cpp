@@ -105,7 +105,7 @@ std::vector<ShapeLoop> AreaContourLoops(const Gm2DArea& area) {
 }
 
 // The shapes one object lays down, all with its polarity.
-std::vector<ShapeLayer> ObjectLayers(const Gm2DDrawing& drawing, const Gm2DEntity& e) {
+std::vector<ShapeLayer> ObjectLayers(const Gm2DDrawing& drawing, const Gm2DEntity& e, const RegionRule& evenOdd) {
   ShapeLayer layer;
   layer.exposure = e.Polarity > 0 ? ShapeLayer::kDark : ShapeLayer::kClear;
   std::vector<ShapeLayer> layers;
@@ -167,9 +167,10 @@ std::vector<ShapeLayer> ObjectLayers(const Gm2DDrawing& drawing, const Gm2DEntit
     case kGm2DArea: {
       const auto& area = static_cast<const Gm2DArea&>(e);
       layer.loops = AreaContourLoops(area);
-      // A region's contour is filled by its winding (so that cut-ins leave their hole);
-      // a flashed shape's further loops are its holes.
-      layer.nonzero = area.Aperture == 36;
+      // A region's contour is filled by its winding (so that cut-ins leave their hole),
+      // or by the even-odd rule where that keeps the holes its cut-ins join; a flashed
+      // shape's further loops are its holes.
+      layer.nonzero = area.Aperture == 36 && !(evenOdd && evenOdd(area));
       break;
     }
     default: break;
@@ -268,7 +269,8 @@ Bounds ObjectBounds(const Gm2DDrawing& drawing, const Gm2DEntity& e) {
   return box;
 }
 
-ClearLayering LayClearObjects(Gm2DDrawing& drawing, ShapeWork& work, const std::function<bool(std::size_t)>& room) {
+ClearLayering LayClearObjects(Gm2DDrawing& drawing, ShapeWork& work, const std::function<bool(std::size_t)>& room,
+                             const RegionRule& evenOdd) {
   ClearLayering result;
   const int count = drawing.GetEntityCount();
   bool anyClear = false;
@@ -320,25 +322,60 @@ ClearLayering LayClearObjects(Gm2DDrawing& drawing, ShapeWork& work, const std::
   std::vector<int> roots;
   for (const auto& [root, list] : members) roots.push_back(root);
   std::sort(roots.begin(), roots.end());
-  for (const int root : roots) {
-    const std::vector<int>& list = members[root];
+  // The copper pieces of the objects laid one after the other, when the work and the
+  // room for entities allow; false, and nothing made, otherwise.
+  const auto lay = [&](const std::vector<int>& ids, std::vector<ShapePiece>& pieces) {
     std::vector<ShapeLayer> layers;
-    for (const int k : list)
-      for (ShapeLayer& layer : ObjectLayers(drawing, *objects[k])) layers.push_back(std::move(layer));
+    for (const int k : ids)
+      for (ShapeLayer& layer : ObjectLayers(drawing, *objects[k], evenOdd)) layers.push_back(std::move(layer));
     bool complete = true;
-    const std::vector<ShapePiece> pieces = CombineLayers(layers, &complete, &work);
+    pieces = CombineLayers(layers, &complete, &work);
     std::size_t points = 0;
     for (const ShapePiece& piece : pieces) {
       points += piece.outline.size() + 1;
       for (const ShapeLoop& hole : piece.holes) points += hole.size();
     }
-    if (!complete || !room(points)) {
-      ++result.leftAsTheyWere;
+    return complete && room(points);
+  };
+  for (const int root : roots) {
+    const std::vector<int>& list = members[root];
+    std::vector<ShapePiece> pieces;
+    if (lay(list, pieces)) {
+      ++result.groups;
+      for (const int k : list) LeaveOutObject(*objects[k]);
+      for (const ShapePiece& piece : pieces) AddPieceArea(drawing, piece);
       continue;
     }
-    ++result.groups;
-    for (const int k : list) LeaveOutObject(*objects[k]);
-    for (const ShapePiece& piece : pieces) AddPieceArea(drawing, piece);
+    // Too entangled to lay out together: the image is also the union of what each dark
+    // object keeps of itself under the clear objects after it, each worked out alone (two
+    // large pours need not be combined with each other to take the pads off both).
+    std::vector<bool> failed(objects.size(), false);
+    for (std::size_t at = 0; at < list.size(); ++at) {
+      const int dark = list[at];
+      if (objects[dark]->Polarity <= 0) continue;
+      std::vector<int> ids{dark};
+      for (std::size_t later = at + 1; later < list.size(); ++later)
+        if (objects[list[later]]->Polarity <= 0 && boxes[list[later]].Meets(boxes[dark])) ids.push_back(list[later]);
+      if (ids.size() == 1) continue;
+      if (!lay(ids, pieces)) {
+        for (const int k : ids) failed[k] = true;
+        continue;
+      }
+      LeaveOutObject(*objects[dark]);
+      for (const ShapePiece& piece : pieces) AddPieceArea(drawing, piece);
+    }
+    bool any = false;
+    for (const int k : list) {
+      if (objects[k]->Polarity > 0) continue;
+      if (!failed[k]) {
+        LeaveOutObject(*objects[k]);
+      } else {
+        any = true;
+        result.clearLeft.push_back(objects[k]);
+      }
+    }
+    if (any) ++result.leftAsTheyWere;
+    else ++result.groups;
   }
   return result;
 }

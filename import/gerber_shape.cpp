@@ -192,7 +192,87 @@ bool LoopsCrossThemselves(const std::vector<ShapeLoop>& loops, ShapePoint* where
   return crosses;
 }
 
+namespace {
+
+// The work of cutting the plane into slabs across the given axis (0 for x, 1 for y):
+// the pairs of edges whose spans along it overlap, and the slab sides inside each
+// edge's span. Edges that all span the plane one way (a pour's outline zigzagging
+// across it) cost the square of their number that way and little the other.
+double SlabWork(const std::vector<ShapeLayer>& layers, int axis) {
+  std::vector<std::pair<double, double>> spans;
+  std::vector<double> sides;
+  for (const ShapeLayer& layer : layers)
+    for (const ShapeLoop& loop : layer.loops)
+      for (std::size_t i = 0; i < loop.size(); ++i) {
+        const ShapePoint& p = loop[i];
+        const ShapePoint& q = loop[(i + 1) % loop.size()];
+        const double a = axis == 0 ? p.x : p.y, b = axis == 0 ? q.x : q.y;
+        if (!(a != b) || !std::isfinite(a) || !std::isfinite(b)) continue;
+        spans.push_back({std::min(a, b), std::max(a, b)});
+        sides.push_back(a);
+      }
+  std::sort(sides.begin(), sides.end());
+  sides.erase(std::unique(sides.begin(), sides.end()), sides.end());
+  std::vector<double> starts;
+  starts.reserve(spans.size());
+  for (const auto& span : spans) starts.push_back(span.first);
+  std::sort(starts.begin(), starts.end());
+  double work = 0;
+  for (const auto& [lo, hi] : spans) {
+    work += static_cast<double>(std::lower_bound(starts.begin(), starts.end(), hi) -
+                                std::upper_bound(starts.begin(), starts.end(), lo));
+    work += static_cast<double>(std::lower_bound(sides.begin(), sides.end(), hi) -
+                                std::upper_bound(sides.begin(), sides.end(), lo));
+  }
+  return work;
+}
+
+ShapeLoop Transposed(const ShapeLoop& loop) {
+  ShapeLoop out;
+  out.reserve(loop.size());
+  for (const ShapePoint& p : loop) out.push_back({p.y, p.x});
+  return out;
+}
+
+// Back from x and y swapped, which turned every loop the other way round.
+ShapeLoop TransposedBack(const ShapeLoop& loop) {
+  ShapeLoop out;
+  out.reserve(loop.size());
+  for (auto it = loop.rbegin(); it != loop.rend(); ++it) out.push_back({it->y, it->x});
+  return out;
+}
+
+std::vector<ShapePiece> CombineInSlabs(const std::vector<ShapeLayer>& layers, bool* complete, ShapeWork* budget);
+
+}  // namespace
+
+// The slabs are cut across whichever axis costs less work: a shape whose edges span the
+// plane along x is cut along y. Where that cut leaves a boundary it cannot walk round
+// (edges a hair apart), the other axis is tried.
 std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers, bool* complete, ShapeWork* budget) {
+  const bool alongY = SlabWork(layers, 1) < SlabWork(layers, 0);
+  const auto cut = [&](bool transposed, bool* done) {
+    if (!transposed) return CombineInSlabs(layers, done, budget);
+    std::vector<ShapeLayer> swapped = layers;
+    for (ShapeLayer& layer : swapped)
+      for (ShapeLoop& loop : layer.loops) loop = Transposed(loop);
+    std::vector<ShapePiece> pieces = CombineInSlabs(swapped, done, budget);
+    for (ShapePiece& piece : pieces) {
+      piece.outline = TransposedBack(piece.outline);
+      for (ShapeLoop& hole : piece.holes) hole = TransposedBack(hole);
+    }
+    return pieces;
+  };
+  bool done = true;
+  std::vector<ShapePiece> pieces = cut(alongY, &done);
+  if (!done && (!budget || budget->left > 0)) pieces = cut(!alongY, &done);
+  if (complete) *complete = done;
+  return pieces;
+}
+
+namespace {
+
+std::vector<ShapePiece> CombineInSlabs(const std::vector<ShapeLayer>& layers, bool* complete, ShapeWork* budget) {
   if (complete) *complete = true;
   std::size_t work = 0, crossings = 0;
   const std::size_t limit = WorkLimit(budget);
@@ -392,8 +472,25 @@ std::vector<ShapePiece> CombineLayers(const std::vector<ShapeLayer>& layers, boo
     if (best < pieces.size()) pieces[best].holes.push_back(std::move(hole));
   }
   TakeWork(budget, work);
+  // The pieces hold the runs' copper, or the walk round them went astray (edges a hair
+  // apart can leave a boundary that does not close where it should): then nothing is
+  // made, as for shapes too entangled to work through, rather than copper lost.
+  double runsArea = 0, piecesArea = 0;
+  for (std::size_t s = 0; s < runs.size(); ++s)
+    for (const Run& r : runs[s])
+      runsArea += (xs[s + 1] - xs[s]) * ((r.yLeftHigh - r.yLeftLow) + (r.yRightHigh - r.yRightLow));
+  for (const ShapePiece& piece : pieces) {
+    piecesArea += LoopDoubleArea(piece.outline);
+    for (const ShapeLoop& hole : piece.holes) piecesArea += LoopDoubleArea(hole);
+  }
+  if (std::fabs(piecesArea - runsArea) > 1e-6 * std::fabs(runsArea) + 16 * near * extent) {
+    if (complete) *complete = false;
+    return {};
+  }
   return pieces;
 }
+
+}  // namespace
 
 int ChordsForArc(double radius, double sweep) {
   const double r = std::fabs(radius), s = std::fabs(sweep);

@@ -176,7 +176,9 @@ bool Gm2DArc::Intersect(const Gm2DEntity& other, Gm2DPoint& out, const Gm2DPoint
 void Gm2DArc::SetAngles() {
   double a = std::atan2(Start.y - Centre.y, Start.x - Centre.x);
   double b = std::atan2(End.y - Centre.y, End.x - Centre.x);
-  if (std::fabs(b - a) < 1e-4) {
+  // Only ends that are one point make a circle: an arc of however small a sweep whose
+  // ends differ is that arc.
+  if (Start.x == End.x && Start.y == End.y) {
     if (IsCounterClockwise()) b = a + 2 * kPi;
     else a = b + 2 * kPi;
   } else if (IsCounterClockwise()) {

@@ -85,8 +85,8 @@ class Gm2DArc : public Gm2DEntity {
   bool Intersect(const Gm2DEntity& other, Gm2DPoint& out, const Gm2DPoint& reference) const override;
 
   // StartAngle and EndAngle from Centre, Start, End and Direction: a counter-
-  // clockwise arc ends above its start angle, a clockwise one below; coinciding ends
-  // make a full circle.
+  // clockwise arc ends above its start angle, a clockwise one below; ends that are
+  // exactly one point make a full circle.
   void SetAngles();
   bool IsCounterClockwise() const { return Direction == 3; }
 

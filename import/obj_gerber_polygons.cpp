@@ -1,13 +1,17 @@
 // Turning the artwork's primitives into triangles and outline edges. Each primitive
 // becomes one counter-clockwise outline with clockwise holes on its own (overlapping
 // primitives stay overlapping faces); only the cut-out masks are combined with it.
-// Strokes get round caps of nine chords per half circle and mitred joints, circles
-// are inscribed 20-gons, ovals 22-point stadiums, arcs chains of chord strokes.
+// Strokes get round caps and mitred joints, arcs are chains of chord strokes as close
+// to the arc as the format asks of flattened curves; round shapes hold their circles'
+// area and keep within a micrometre of them.
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <utility>
+#include <vector>
 
+#include "import/gerber_shape.h"
 #include "import/obj_gerber.h"
 #include "model/host.h"
 #include "model/huge_pages.h"
@@ -20,9 +24,12 @@ namespace {
 
 // A value above this in a region's arrays separates contours.
 constexpr double kSeparatorLimit = 9e19;
-// Holes are enlarged this much about their centre so that they do not share edges
-// with the outline they lie in.
+// Holes are enlarged about their centre so that they do not share edges with the
+// outline they lie in: by this factor, or so that no point moves further than
+// kHoleShift (metres), whichever is less. A factor alone took 9 micrometres off each
+// side of a ring of radius 90 mm.
 constexpr double kHoleGrowth = 1.0001;
+constexpr double kHoleShift = 1e-8;
 // Joints whose directions have a cosine below this get round caps on both strokes.
 constexpr double kSharpJointCosine = 0.1;
 // Loops of at least this many points go through the triangulation, which drops the
@@ -42,6 +49,51 @@ constexpr std::size_t kPrimitivesPerReport = 1024;
 double OutwardScale(int p1, int p2, double step, double area) {
   const double c = -2 * area / std::sin(step);
   return (-p1 + std::sqrt(p1 * p1 - 4.0 * p2 * c)) / (2.0 * p2);
+}
+
+// The most a round shape's polygon strays from its circle, in radii, when its `edges`
+// edges span `sweep`, `onAndOff` of them join a vertex on the circle to one outside it
+// and the rest join two outside it, the outside ones all so far out that the polygon
+// holds `area` (in r²).
+double RoundStray(int edges, double sweep, int onAndOff, double area) {
+  const double s = sweep / edges, f = OutwardScale(onAndOff, edges - onAndOff, s, area);
+  const double offOff = 1 - f * std::cos(s / 2);
+  const double onOff = 1 - f * std::sin(s) / std::sqrt(1 + f * f - 2 * f * std::cos(s));
+  return std::max({f - 1, offOff, onOff});
+}
+
+// The edges of a round shape's polygon: a multiple of `multiple`, at least `least`, and
+// enough that no point of it lies more than a micrometre (lengths in metres) off its
+// circle. Holding the circle's area, the polygon gives the copper its area whatever
+// its number of edges; the micrometre keeps the copper where it lies.
+int RoundEdges(double radius, double sweep, int multiple, int least, int onAndOff, double area) {
+  constexpr double kStray = 1e-6;
+  int n = std::max(least, (static_cast<int>(std::ceil(sweep / std::sqrt(12 * kStray / std::max(radius, 1e-300)))) +
+                           multiple - 1) / multiple * multiple);
+  n = std::min(n, 65536);
+  while (n < 65536 && RoundStray(n, sweep, onAndOff, area) * radius > kStray) n += multiple;
+  return n;
+}
+
+// The sines and cosines of the directions k * step, k = 0 .. count - 1, with the
+// outward scale of the vertices off the circle, worked out once for each number of
+// edges (a layer may hold millions of pads of a few sizes).
+struct RoundTable {
+  std::vector<double> sin, cos;
+  double scale = 1;
+};
+
+const RoundTable& RoundTableOf(int edges, double step, int onAndOff, int offAndOff, double area) {
+  static thread_local std::map<std::pair<int, double>, RoundTable> tables;
+  RoundTable& t = tables[{edges, step}];
+  if (t.sin.empty()) {
+    for (int k = 0; k <= edges; ++k) {
+      t.sin.push_back(std::sin(k * step));
+      t.cos.push_back(std::cos(k * step));
+    }
+    t.scale = OutwardScale(onAndOff, offAndOff, step, area);
+  }
+  return t;
 }
 
 using Transform = std::array<double, 16>;
@@ -157,29 +209,21 @@ class PolygonBuilder {
 
   void Circle(double shade, double rx, double ry, double cx, double cy) {
     if (!(rx > 0) || !(ry > 0)) return;
-    // Vertices 0, 5, 10 and 15 (top, left, bottom, right) on the circle. The sines and
-    // cosines of the twenty directions are worked out once (a layer may hold millions
-    // of pads).
-    static const double f = OutwardScale(8, 12, kPi / 10, kPi);
-    static const std::array<std::array<double, 2>, 20> kDirections = [] {
-      std::array<std::array<double, 2>, 20> d{};
-      for (int k = 0; k < 20; ++k) {
-        const double t = k * 2 * kPi / 20;
-        d[k] = {std::sin(t), std::cos(t)};
-      }
-      return d;
-    }();
-    Loop& loop = SingleLoop(20);
-    for (int k = 0; k < 20; ++k) {
-      const double g = k % 5 == 0 ? 1 : f;
-      loop.Add(cx - g * rx * kDirections[k][0], cy + g * ry * kDirections[k][1]);
+    // The top, left, bottom and right vertices on the circle, the others outside it
+    // so that the polygon holds the circle's area.
+    const int n = RoundEdges(std::max(rx, ry), 2 * kPi, 4, 20, 8, kPi);
+    const RoundTable& t = RoundTableOf(n, 2 * kPi / n, 8, n - 8, kPi);
+    Loop& loop = SingleLoop(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) {
+      const double g = k % (n / 4) == 0 ? 1 : t.scale;
+      loop.Add(cx - g * rx * t.sin[k], cy + g * ry * t.cos[k]);
     }
     AddPolygon(shade, single_);
   }
 
   void Oval(double shade, double a, double b, double cx, double cy) {
     if (!(a > 0) || !(b > 0)) return;
-    Loop& loop = SingleLoop(22);
+    Loop& loop = SingleLoop(0);
     AppendStadium(cx, cy, a, b, loop.x, loop.y);
     AddPolygon(shade, single_);
   }
@@ -216,9 +260,10 @@ class PolygonBuilder {
 
   void Arc(double cx, double cy, double r, double a0, double sweep, double width) {
     if (!(r > 0) || !std::isfinite(sweep) || !std::isfinite(a0)) return;
-    int m = static_cast<int>(std::min(std::fabs(sweep) / 0.1, 1e6));
-    if (m < 3) m = 3;
-    if (m > 100) return;
+    // Chords that stray from the arc by at most a micrometre and 0.1 % of its radius,
+    // whatever its sweep: wider ones put the copper of a large arc off its path (0.19 mm
+    // at a radius of 150 mm) and short of its length.
+    const int m = ChordsForArc(r, sweep);
     const double s = sweep / m, b = std::min(width / 2, 0.99 * r);
     for (int k = 0; k < m; ++k) {
       const double t0 = a0 + k * s, t1 = a0 + (k + 1) * s;
@@ -241,13 +286,19 @@ class PolygonBuilder {
     const double gs = roundStart ? 0 : g, he = roundEnd ? 0 : h;
     const bool longStroke =
         length > b * std::tan(-gs) + b * std::tan(he) || length > b * std::tan(-he) + b * std::tan(gs);
-    // Half a circle of 9 edges whose ends stay on the stroke's sides.
-    static const double f = OutwardScale(2, 7, kPi / 9, kPi / 2);
-    Loop& loop = SingleLoop(20);
+    // Half a circle of m edges whose ends stay on the stroke's sides and whose middle
+    // (the extent) stays on the circle.
+    const int m = RoundEdges(b, kPi, 2, 10, 4, kPi / 2);
+    const RoundTable& cap = RoundTableOf(m, kPi / m, 4, m - 4, kPi / 2);
+    const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
+    // The cap's point k: at angle phi + k pi / m, on the circle at the ends.
+    const auto capX = [&](int k) { return sinPhi * cap.cos[k] + cosPhi * cap.sin[k]; };
+    const auto capY = [&](int k) { return cosPhi * cap.cos[k] - sinPhi * cap.sin[k]; };
+    Loop& loop = SingleLoop(2 * static_cast<std::size_t>(m) + 2);
     if (roundStart) {
-      for (int k = 0; k <= 9; ++k) {
-        const double t = phi + k * kPi / 9, r = k == 0 || k == 9 ? b : f * b;
-        loop.Add(x1 - r * std::sin(t), y1 + r * std::cos(t));
+      for (int k = 0; k <= m; ++k) {
+        const double r = k % (m / 2) == 0 ? b : cap.scale * b;
+        loop.Add(x1 - r * capX(k), y1 + r * capY(k));
       }
     } else {
       const double a = b * std::tan(g);
@@ -256,9 +307,9 @@ class PolygonBuilder {
       loop.Add(x1 + a1 * dx - b * nx, y1 + a1 * dy - b * ny);
     }
     if (roundEnd) {
-      for (int k = 0; k <= 9; ++k) {
-        const double t = phi + k * kPi / 9, r = k == 0 || k == 9 ? b : f * b;
-        loop.Add(x2 + r * std::sin(t), y2 - r * std::cos(t));
+      for (int k = 0; k <= m; ++k) {
+        const double r = k % (m / 2) == 0 ? b : cap.scale * b;
+        loop.Add(x2 + r * capX(k), y2 - r * capY(k));
       }
     } else {
       const double e = b * std::tan(h);
@@ -342,9 +393,12 @@ class PolygonBuilder {
       double cx = 0, cy = 0;
       for (std::size_t i = 0; i < hole.size(); ++i) cx += hole.x[i], cy += hole.y[i];
       cx /= hole.size(), cy /= hole.size();
+      double reach = 0;
+      for (std::size_t i = 0; i < hole.size(); ++i) reach = std::max(reach, std::hypot(hole.x[i] - cx, hole.y[i] - cy));
+      const double growth = reach > 0 ? std::min(kHoleGrowth, 1 + kHoleShift / reach) : 1;
       for (std::size_t i = 0; i < hole.size(); ++i) {
-        hole.x[i] = cx + kHoleGrowth * (hole.x[i] - cx);
-        hole.y[i] = cy + kHoleGrowth * (hole.y[i] - cy);
+        hole.x[i] = cx + growth * (hole.x[i] - cx);
+        hole.y[i] = cy + growth * (hole.y[i] - cy);
       }
       if (PolygonOrientation(hole.x, hole.y) == kOrientationOutline) ReverseLoop(hole.x, hole.y);
       set.x.push_back(std::move(hole.x));
@@ -434,23 +488,24 @@ class PolygonBuilder {
 }  // namespace
 
 void AppendStadium(double cx, double cy, double a, double b, CoordinateArray& x, CoordinateArray& y) {
-  // Half circles of 10 edges whose ends (on the straight sides) and middle (the
-  // extent) stay on the circle.
-  static const double f = OutwardScale(4, 6, kPi / 10, kPi / 2);
+  // Half circles of m edges (m even) whose ends (on the straight sides) and middle (the
+  // extent) stay on the circle, the others outside it so that each holds its area.
+  const double r = std::min(a, b);
+  const int m = RoundEdges(r, kPi, 2, 10, 4, kPi / 2);
+  const RoundTable& t = RoundTableOf(m, kPi / m, 4, m - 4, kPi / 2);
+  const auto scale = [&](int k) { return k % (m / 2) == 0 ? 1.0 : t.scale; };
   const auto add = [&](double px, double py) { x.push_back(px), y.push_back(py); };
-  const auto scale = [](int k) { return k % 5 == 0 ? 1.0 : f; };
+  x.reserve(x.size() + 2 * static_cast<std::size_t>(m) + 2);
+  y.reserve(y.size() + 2 * static_cast<std::size_t>(m) + 2);
   if (a > b) {
     const double e = a - b;
-    for (int k = 0; k <= 10; ++k)
-      add(cx - e - scale(k) * b * std::sin(k * kPi / 10), cy + scale(k) * b * std::cos(k * kPi / 10));
-    for (int k = 10; k <= 20; ++k)
-      add(cx + e - scale(k) * b * std::sin(k * kPi / 10), cy + scale(k) * b * std::cos(k * kPi / 10));
+    for (int k = 0; k <= m; ++k) add(cx - e - scale(k) * b * t.sin[k], cy + scale(k) * b * t.cos[k]);
+    // The right half circle: angles pi .. 2 pi, sin and cos of pi + u negated.
+    for (int k = 0; k <= m; ++k) add(cx + e + scale(k) * b * t.sin[k], cy - scale(k) * b * t.cos[k]);
   } else {
     const double e = b - a;
-    for (int k = 0; k <= 10; ++k)
-      add(cx + scale(k) * a * std::cos(k * kPi / 10), cy + e + scale(k) * a * std::sin(k * kPi / 10));
-    for (int k = 10; k <= 20; ++k)
-      add(cx + scale(k) * a * std::cos(k * kPi / 10), cy - e + scale(k) * a * std::sin(k * kPi / 10));
+    for (int k = 0; k <= m; ++k) add(cx + scale(k) * a * t.cos[k], cy + e + scale(k) * a * t.sin[k]);
+    for (int k = 0; k <= m; ++k) add(cx - scale(k) * a * t.cos[k], cy - e - scale(k) * a * t.sin[k]);
   }
 }
 

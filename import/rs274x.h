@@ -34,10 +34,19 @@ struct GerberModalState {
   int xDigits = 0, yDigits = 0;
 };
 
-// Parses one command block (without its "*"). False when the block needs no further
-// work (a comment, or a lone "G01", "G02" or "G03"). A block with a number no field can
+// Parses one command block (without its "*"), its code letters upper case. False when
+// the block needs no further work (a comment, or a plot mode alone: "G01", "G02" or
+// "G03", also written "G1" or "G001"). A block with a number no field can
 // hold leaves the modal state as it was and says which field (unreadableField).
 bool ParseCommand(std::string_view block, GerberModalState& modal, GerberCommand& command);
+
+// The block with its code letters in upper case and each G code written with two
+// digits: how a block written in a style the format revoked (lower-case codes, "G1",
+// "G001") is read. Comments are not passed here.
+std::string StandardStyle(std::string_view block);
+// Whether the block is in the style the format writes now (StandardStyle leaves it as
+// it is).
+bool InStandardStyle(std::string_view block);
 
 // ---- aperture macros ---------------------------------------------------------
 
@@ -181,10 +190,18 @@ void MergeClearShapes(Gm2DDrawing& drawing);
 // the copper they leave, and groups too entangled for the work left (kept as read).
 struct ClearLayering {
   int groups = 0, leftAsTheyWere = 0;
+  // The clear objects some dark object under them could not be laid out with, in file
+  // order: they stay in the drawing, clear.
+  std::vector<const Gm2DEntity*> clearLeft;
 };
 
 // Lays the drawing's objects one over the other in file order: a clear object erases
 // every dark object before it where they overlap; a later dark object darkens again.
 // Objects no clear object meets stay as they are; the others are replaced by dark
-// areas, made only while `room` allows that many more entities.
-ClearLayering LayClearObjects(Gm2DDrawing& drawing, ShapeWork& work, const std::function<bool(std::size_t)>& room);
+// areas, made only while `room` allows that many more entities. A group of objects
+// too entangled to lay out together is laid out dark object by dark object.
+// `evenOdd` says which regions are filled by the even-odd rule rather than by their
+// winding.
+using RegionRule = std::function<bool(const Gm2DArea&)>;
+ClearLayering LayClearObjects(Gm2DDrawing& drawing, ShapeWork& work, const std::function<bool(std::size_t)>& room,
+                              const RegionRule& evenOdd = nullptr);

@@ -1,6 +1,7 @@
 // The parameter blocks of an RS-274X file: unit, format, polarity, aperture and macro
 // definitions.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -187,17 +188,14 @@ void Rs274xReader::DefineAperture(std::string_view text) {
     Tell("$GBRAPERTURERESERVED", {"D" + std::to_string(dcode)});
     return;
   }
-  if (dcode > kMaxToolNumber) {
-    if (!apertureWarningShown_)
-      messages_.Warning(FillPlaceholders(TranslateText("$GBRAPERTURENUMBER"),
-                                         {std::to_string(kMaxToolNumber), std::to_string(dcode)}),
-                        path_);
-    apertureWarningShown_ = true;
+  const int slot = dcode <= INT_MAX ? ApertureSlot(dcode) : 0;
+  if (slot == 0) {
+    Tell("$GBRAPERTURENUMBER", {std::to_string(dcode)});
     return;
   }
-  if (tooManyParameters) NoteOnce(tooManyParameters_, static_cast<int>(dcode));
+  if (tooManyParameters) NoteOnce(tooManyParameters_, slot);
   auto a = std::make_unique<Gm2DAttribute>();
-  a->DCode = static_cast<int>(dcode);
+  a->DCode = slot;
   for (std::size_t i = 0; i < 5 && i < parameters.size(); ++i) a->Params[i] = parameters[i];
   if (standard) {
     a->Shape = shape;
@@ -208,48 +206,93 @@ void Rs274xReader::DefineAperture(std::string_view text) {
       bool holeFits = true, cut = false;
       std::vector<Gm2DFlashPart> parts = StandardApertureParts(shape, a->Params, holeFits, &cut);
       if (!holeFits) Tell("$GBRHOLEBIG", {"D" + std::to_string(dcode)});
-      if (cut) NoteOnce(shapesCut_, static_cast<int>(dcode));
+      if (cut) NoteOnce(shapesCut_, slot);
       if (!budget_.Take(PointsOf(parts))) {
         parts.clear();
-        NoteBudgetSpent(static_cast<int>(dcode));
+        NoteBudgetSpent(slot);
       }
       a->Parts = std::make_shared<const std::vector<Gm2DFlashPart>>(std::move(parts));
     }
   } else if (const GerberMacro* macro = FindMacro(macroName)) {
     a->Shape = kApertureMacro;
-    a->Parts = MacroShape(*macro, std::move(parameters), static_cast<int>(dcode));
+    a->Parts = MacroShape(*macro, std::move(parameters), slot);
   } else {
     // A macro must be defined before an aperture names it: this one is made when the
     // macro follows, and told either way.
     pendingMacros_.push_back(
-        {static_cast<int>(dcode), macroName, Construct(), std::move(parameters), apertureUnit_, blockLine_});
+        {slot, macroName, Construct(), std::move(parameters), apertureUnit_, blockLine_});
     return;
   }
   SetAperture(std::move(a));
 }
 
+int Rs274xReader::ApertureSlot(long long number) {
+  if (number <= kMaxToolNumber) {
+    // The file's own number, held so far for a larger one: that one moves out of its way.
+    if (numberOfSlot_.count(static_cast<int>(number))) {
+      const int to = FreeSlot();
+      if (to > 0) MoveAperture(static_cast<int>(number), to);
+    }
+    return static_cast<int>(number);
+  }
+  if (const auto found = slotOfNumber_.find(number); found != slotOfNumber_.end()) return found->second;
+  const int slot = FreeSlot();
+  if (slot == 0) return 0;  // every number taken
+  slotOfNumber_[number] = slot;
+  numberOfSlot_[slot] = number;
+  return slot;
+}
+
+int Rs274xReader::FreeSlot() {
+  while (nextDerived_ >= 10 && SlotTaken(nextDerived_)) --nextDerived_;
+  return nextDerived_ >= 10 ? nextDerived_ : 0;
+}
+
+std::string Rs274xReader::ApertureName(int slot) const {
+  const auto found = numberOfSlot_.find(slot);
+  return "D" + std::to_string(found == numberOfSlot_.end() ? slot : found->second);
+}
+
+bool Rs274xReader::SlotTaken(int slot) const {
+  return drawing_->AttributeAt(slot) != nullptr || numberOfSlot_.count(slot) > 0;
+}
+
+void Rs274xReader::MoveAperture(int from, int to) {
+  if (std::unique_ptr<Gm2DAttribute> moved = drawing_->Attributes->Release(from)) {
+    moved->DCode = to;
+    drawing_->Attributes->SetAt(to, std::move(moved));
+  }
+  for (int i = 1; i <= drawing_->GetEntityCount(); ++i)
+    if (Gm2DEntity* e = drawing_->EntityAt(i); e && e->Aperture == from) {
+      e->Aperture = to;
+      if (e->IsType(kGm2DCircle) && static_cast<Gm2DCircle*>(e)->Tool == from) static_cast<Gm2DCircle*>(e)->Tool = to;
+    }
+  polyline_ = nullptr;
+  ApertureMoved(from, to);
+}
+
 void Rs274xReader::SetAperture(std::unique_ptr<Gm2DAttribute> a) {
   const int dcode = a->DCode;
-  if (const Gm2DAttribute* first = drawing_->AttributeAt(dcode)) {
+  if (drawing_->AttributeAt(dcode)) {
     // A number names one aperture only. Objects already made with it keep the shape
     // they were made with (moved to a number the file does not use); later ones take
     // the new shape.
     // A number the reader gave a scaled aperture is moved out of the file's way.
-    if (!DerivedAperture(dcode)) Tell("$GBRAPERTUREAGAIN", {"D" + std::to_string(dcode)});
+    if (!DerivedAperture(dcode)) Tell("$GBRAPERTUREAGAIN", {ApertureName(dcode)});
     int spare = kMaxToolNumber;
-    while (spare >= 10 && drawing_->AttributeAt(spare)) --spare;
+    while (spare >= 10 && SlotTaken(spare)) --spare;
     if (spare < 10) return;
-    auto kept = std::make_unique<Gm2DAttribute>(*first);
-    kept->DCode = spare;
-    drawing_->Attributes->SetAt(spare, std::move(kept));
-    for (int i = 1; i <= drawing_->GetEntityCount(); ++i)
-      if (Gm2DEntity* e = drawing_->EntityAt(i); e && e->Aperture == dcode) {
-        e->Aperture = spare;
-        if (e->IsType(kGm2DCircle) && static_cast<Gm2DCircle*>(e)->Tool == dcode)
-          static_cast<Gm2DCircle*>(e)->Tool = spare;
-      }
-    polyline_ = nullptr;
-    ApertureMoved(dcode, spare);
+    // The number stays the file's: only the aperture made before moves.
+    const auto held = numberOfSlot_.find(dcode);
+    const long long number = held == numberOfSlot_.end() ? 0 : held->second;
+    const int selected = aperture_;
+    MoveAperture(dcode, spare);
+    if (number > 0) {
+      numberOfSlot_.erase(spare);
+      numberOfSlot_[dcode] = number;
+      slotOfNumber_[number] = dcode;
+      aperture_ = selected;
+    }
   }
   drawing_->Attributes->SetAt(dcode, std::move(a));
 }
@@ -278,7 +321,7 @@ void Rs274xReader::MacroEnded() {
 
 void Rs274xReader::ReportUndefinedMacros() {
   for (const PendingMacroAperture& p : pendingMacros_)
-    Say("$GBRMACROMISSING", {std::to_string(p.line), p.construct, p.macro, "D" + std::to_string(p.dcode)});
+    Say("$GBRMACROMISSING", {std::to_string(p.line), p.construct, p.macro, ApertureName(p.dcode)});
   pendingMacros_.clear();
 }
 

@@ -4,6 +4,7 @@
 // an AB and its close are kept instead of drawn, and laid down wherever the block is
 // flashed.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -179,13 +180,11 @@ void Rs274xReader::BlockAperture(std::string_view text) {
   if (!number || dcode < 10) {
     Tell("$GBRBADBLOCK");
     dcode = 0;
-  } else if (dcode > kMaxToolNumber) {
-    if (!apertureWarningShown_)
-      messages_.Warning(FillPlaceholders(TranslateText("$GBRAPERTURENUMBER"),
-                                         {std::to_string(kMaxToolNumber), std::to_string(dcode)}),
-                        path_);
-    apertureWarningShown_ = true;
+  } else if (const int slot = dcode <= INT_MAX ? ApertureSlot(dcode) : 0; slot == 0) {
+    Tell("$GBRAPERTURENUMBER", {std::to_string(dcode)});
     dcode = 0;
+  } else {
+    dcode = slot;
   }
   openBlocks_.push_back({static_cast<int>(dcode), drawing_->GetEntityCount() + 1, blockLine_});
 }
@@ -243,6 +242,6 @@ void Rs274xReader::FlashBlock(double x, double y) {
 bool Rs274xReader::BlockDrawn() {
   const Gm2DAttribute* a = drawing_->AttributeAt(aperture_);
   if (!a || a->Shape != kApertureBlock) return false;
-  Tell("$GBRBLOCKDRAW", {"D" + std::to_string(aperture_)});
+  Tell("$GBRBLOCKDRAW", {ApertureName(aperture_)});
   return true;
 }

@@ -44,7 +44,7 @@ void Rs274xReader::Draw(double x, double y, double scale) {
     if (!ApertureDefined()) {
       // a draw without one is kept but never written
     } else if (const Gm2DAttribute* a = drawing_->AttributeAt(aperture_); a && a->Params[1] > 0) {
-      Tell("$GBRHOLEDRAW", {"D" + std::to_string(aperture_)});  // a round aperture's hole is not carried along
+      Tell("$GBRHOLEDRAW", {ApertureName(aperture_)});  // a round aperture's hole is not carried along
     }
   }
   if (!polyline_) {
@@ -119,9 +119,11 @@ void Rs274xReader::Arc(const GerberCommand& written, double x, double y, double 
   // which is drawn between the circles through its ends.
   if (std::fabs(xScale) != std::fabs(yScale)) Tell("$GBRARCSCALED");
   const double i = command.I * xScale, j = command.J * yScale, scale = std::max(std::fabs(xScale), std::fabs(yScale));
-  const Point2 start{currentX_, currentY_}, end{x, y};
   const double tolerance = 1e-8 * scale;
-  const bool sameEnds = std::fabs(x - start.x) <= tolerance && std::fabs(y - start.y) <= tolerance;
+  const bool sameEnds = std::fabs(x - currentX_) <= tolerance && std::fabs(y - currentY_) <= tolerance;
+  // Ends that are one point in the file's coordinates are one point: under G75 a full
+  // circle. Any others are an arc of the sweep between them, however small.
+  const Point2 start{currentX_, currentY_}, end = sameEnds ? start : Point2{x, y};
   Point2 centre{start.x + i, start.y + j};
   if (singleQuadrant_) {
     // A single-quadrant arc that ends where it starts has no length: a dot.
@@ -186,7 +188,7 @@ void Rs274xReader::Arc(const GerberCommand& written, double x, double y, double 
   }
   if (ApertureDefined())
     if (const Gm2DAttribute* a = drawing_->AttributeAt(aperture_); a && a->Params[1] > 0)
-      Tell("$GBRHOLEDRAW", {"D" + std::to_string(aperture_)});
+      Tell("$GBRHOLEDRAW", {ApertureName(aperture_)});
   drawing_->Add(std::move(arc));
 }
 
@@ -211,11 +213,11 @@ bool Rs274xReader::ArcDrawable(Point2 start, Point2 end, Point2 centre, double s
 // files): any other is told, and carried along without turning.
 bool Rs274xReader::SweepAllowed(const Gm2DAttribute& a, bool arc) {
   if (a.Shape == kApertureMacro) {
-    Tell("$GBRMACRODRAW", {"D" + std::to_string(aperture_)});
+    Tell("$GBRMACRODRAW", {ApertureName(aperture_)});
     return false;
   }
-  if (a.Params[a.Shape == kAperturePolygon ? 3 : 2] > 0) Tell("$GBRHOLEDRAW", {"D" + std::to_string(aperture_)});
-  if (a.Shape != kApertureRectangle || arc) Tell("$GBRSHAPEDRAW", {"D" + std::to_string(aperture_)});
+  if (a.Params[a.Shape == kAperturePolygon ? 3 : 2] > 0) Tell("$GBRHOLEDRAW", {ApertureName(aperture_)});
+  if (a.Shape != kApertureRectangle || arc) Tell("$GBRSHAPEDRAW", {ApertureName(aperture_)});
   return true;
 }
 

@@ -110,6 +110,7 @@ void Rs274xReader::Read() {
       macro_->lines.push_back(block);
       macro_->lineNumbers.push_back(blockLine_);
     }
+    NoteClearObjects();
     if (!block.empty()) {
       lastLine_ = blockLine_;
       lastBlock_ = block;  // its text reuses the room of the one before
@@ -136,22 +137,34 @@ std::unique_ptr<Gm2DDrawing> Rs274xReader::Finish() {
   CloseStepAndRepeat();
   ReportUndefinedMacros();
   ApplyImageTransform();
-  const ClearLayering layered = LayClearObjects(*drawing_, budget_.work, [this](std::size_t n) { return Room(n); });
+  const ClearLayering layered = LayClearObjects(
+      *drawing_, budget_.work, [this](std::size_t n) { return Room(n); },
+      [this](const Gm2DArea& area) { return evenOddRegions_.count(&area) > 0; });
   FillSelfCrossingRegions();
-  // Groups too entangled to lay out keep their clear shapes as holes of the dark areas
-  // that hold them.
-  if (layered.leftAsTheyWere > 0) MergeClearShapes(*drawing_);
-  for (int i = 1; i <= drawing_->GetEntityCount(); ++i) {
-    const Gm2DEntity* e = drawing_->EntityAt(i);
-    if (e && e->Polarity == 0 && !e->Parent && e->Skip >= 0 &&
-        !(e->IsType(kGm2DArea) && static_cast<const Gm2DArea*>(e)->Boundary.empty()))
-      unsubtractedClear_ = true;
+  // Clear objects too entangled with a dark object under them to lay out are told at
+  // the first of them, and become holes of the dark areas that hold them.
+  if (!layered.clearLeft.empty()) {
+    const auto found = clearMadeAt_.find(layered.clearLeft.front());
+    TellAt("$GBRCLEARNOTLAID", found == clearMadeAt_.end() ? lastLine_ : found->second.line,
+           found == clearMadeAt_.end() ? std::string() : found->second.construct,
+           {std::to_string(layered.clearLeft.size() - 1)});
   }
-  if (unsubtractedClear_) messages_.Warning(FillPlaceholders(TranslateText("$GBRCLEARKEPT"), {path_}), path_);
+  if (layered.leftAsTheyWere > 0) MergeClearShapes(*drawing_);
   ReportWhatWasLeftOut();
   ReportFaults();
   ReportMoreTold();
   return std::move(drawing_);
+}
+
+void Rs274xReader::NoteClearObjects() {
+  const int count = drawing_->GetEntityCount();
+  for (int i = notedEntities_ + 1; i <= count; ++i) {
+    const Gm2DEntity* e = drawing_->EntityAt(i);
+    if (!e || e->Parent || e->Polarity != 0) continue;
+    // The texts of the first so many; beyond, a message names the line alone.
+    clearMadeAt_[e] = {blockLine_, clearMadeAt_.size() < kNamedClearObjects ? Construct() : std::string()};
+  }
+  notedEntities_ = std::max(notedEntities_, count);
 }
 
 // Whether `more` entities may still be made; when not, nothing more is made and
@@ -180,7 +193,7 @@ void Rs274xReader::ReportWhatWasLeftOut() {
   if (regionKeptAtEnd_) TellAtEnd("$GBRREGIONNOTENDED", {std::to_string(regionLine_)});
   if (undefinedUses_ > 0) {
     std::string codes;
-    for (const int code : undefinedApertures_) codes += (codes.empty() ? "D" : ", D") + std::to_string(code);
+    for (const int code : undefinedApertures_) codes += (codes.empty() ? "" : ", ") + ApertureName(code);
     messages_.Warning(FillPlaceholders(TranslateText("$GBRNOAPERTURE"), {path_, std::to_string(undefinedUses_), codes}),
                       path_);
   }
@@ -190,7 +203,6 @@ void Rs274xReader::ReportWhatWasLeftOut() {
 // counted and left out.
 bool Rs274xReader::ApertureDefined() {
   if (drawing_->AttributeAt(aperture_) && !DerivedAperture(aperture_)) return true;
-  if (aperture_ > kMaxToolNumber) return false;  // its definition was refused, with a message
   ++undefinedUses_;
   if (std::find(undefinedApertures_.begin(), undefinedApertures_.end(), aperture_) == undefinedApertures_.end() &&
       undefinedApertures_.size() < kNamedUndefinedApertures)
@@ -198,9 +210,9 @@ bool Rs274xReader::ApertureDefined() {
   return false;
 }
 
-std::string Rs274xReader::DCodes(const std::vector<int>& codes) {
+std::string Rs274xReader::DCodes(const std::vector<int>& codes) const {
   std::vector<std::string> names;
-  for (const int code : codes) names.push_back("D" + std::to_string(code));
+  for (const int code : codes) names.push_back(ApertureName(code));
   return ToldNames(names);
 }
 
@@ -260,7 +272,7 @@ void Rs274xReader::ReportFaults() {
     Say("$GBRSHAPECUT", {DCodes(shapesCut_), std::to_string(kMaxPolygonVertices), std::to_string(kMaxMoireRings),
                          std::to_string(kMaxMoireRings)});
   if (budgetSpentAt_ > 0)
-    Say("$GBRSHAPEBUDGET", {std::to_string(maxAperturePoints_), "D" + std::to_string(budgetSpentAt_)});
+    Say("$GBRSHAPEBUDGET", {std::to_string(maxAperturePoints_), ApertureName(budgetSpentAt_)});
   if (!tooEntangled_.empty()) Say("$GBRMACROENTANGLED", {DCodes(tooEntangled_)});
   if (entangledRegions_ > 0) Say("$GBRREGIONENTANGLED", {std::to_string(entangledRegions_)});
   if (selfCrossing_ > 0)
@@ -269,19 +281,25 @@ void Rs274xReader::ReportFaults() {
 }
 
 // One command block; true when it ends the file.
-bool Rs274xReader::CommandBlock(const std::string& block) {
-  if (block.empty()) return false;
-  if (IsBlock(block, "M00") || IsBlock(block, "M02")) {
+bool Rs274xReader::CommandBlock(const std::string& written) {
+  if (written.empty()) return false;
+  if (IsBlock(written, "M00") || IsBlock(written, "M02")) {
     understood_ = true;
     return true;
   }
-  if (IsCommentStart(block)) {
+  if (IsCommentStart(written)) {
     // Only D01, D02, G01, G02 and G03 belong in a region; a comment there is skipped.
     if (region_) Tell("$GBRNOTINREGION");
     // "G04 #@! " followed by an attribute means that attribute.
-    if (StartsWith(block, "G04#@!")) Attribute(std::string_view(block).substr(6));
+    if (StartsWith(written, "G04#@!")) Attribute(std::string_view(written).substr(6));
     return false;
   }
+  // Codes in lower case and G codes of one or three digits: read as the format writes
+  // them now, and told.
+  const bool standard = InStandardStyle(written);
+  const std::string restyled = standard ? std::string() : StandardStyle(written);
+  const std::string& block = standard ? written : restyled;
+  if (!standard) Tell("$GBRSTYLEVARIANT", {block + "*"});
   GerberCommand command;
   const bool operation = ParseCommand(block, modal_, command);
   if (modal_.G >= 1 && modal_.G <= 3) plotModeGiven_ = true;
@@ -361,7 +379,7 @@ void Rs274xReader::MakeEntities(const GerberCommand& command) {
   const double x = stays && !incremental_ ? currentX_ : static_cast<double>(fileX_) * xScale;
   const double y = stays && !incremental_ ? currentY_ : static_cast<double>(fileY_) * yScale;
   if (command.D >= 10) {
-    aperture_ = command.D;
+    aperture_ = ApertureSlot(command.D);
     polyline_ = nullptr;
     if (command.G == 54) return;
   }

@@ -33,10 +33,10 @@ namespace rs274x {
 
 // Chords of at most this angle (radians) carry a shape along an arc.
 constexpr double kSweepChordAngle = kPi / 180;
-// Chords of at most this angle stand for the arcs of a self-crossing region.
-constexpr double kRegionChordAngle = kPi / 90;
 // A message names at most this many of the undefined apertures a file uses.
 constexpr std::size_t kNamedUndefinedApertures = 5;
+// The texts of so many clear objects are kept, to name one a message is about.
+constexpr std::size_t kNamedClearObjects = 100000;
 constexpr double kInch = 0.0254;
 constexpr double kMillimetre = 0.001;
 
@@ -73,9 +73,11 @@ inline bool LooksLikeCommand(std::string_view block) {
 // A comment block: "G04" (or "G4" and a letter) and its text, which may hold any
 // character but "*". Blanks are dropped before this is asked, so "G04 100%" reads
 // as "G04100%": no other code starts with "G04".
+// The G may be written in lower case, a style the format revoked.
 inline bool IsCommentStart(std::string_view block) {
-  if (block.size() >= 3 && block.substr(0, 3) == "G04") return true;
-  return block.size() >= 3 && block.substr(0, 2) == "G4" && !std::isdigit(static_cast<unsigned char>(block[2]));
+  if (block.size() < 3 || (block[0] != 'G' && block[0] != 'g')) return false;
+  if (block.substr(1, 2) == "04") return true;
+  return block[1] == '4' && !std::isdigit(static_cast<unsigned char>(block[2]));
 }
 
 // The number after `letter` in an image parameter; `fallback` when there is none.
@@ -147,9 +149,12 @@ class Rs274xReader {
   // counted and left out.
   bool ApertureDefined();
 
+  // Notes where the clear objects the last block made were made, for messages.
+  void NoteClearObjects();
+
   // ---- faults of the file told once each ------------------------------------
 
-  static std::string DCodes(const std::vector<int>& codes);
+  std::string DCodes(const std::vector<int>& codes) const;
 
   void Say(const char* key, std::vector<std::string> args);
 
@@ -257,6 +262,20 @@ class Rs274xReader {
   // what the first one made keeps its shape.
   void SetAperture(std::unique_ptr<Gm2DAttribute> a);
 
+  // ---- aperture numbers ------------------------------------------------------
+
+  // The number an aperture of the file is kept at: its own up to kMaxToolNumber; for a
+  // larger one (the format's go to 2^31 - 1) a free number the reader keeps for it, out
+  // of the way of the file's own numbers. 0 when every number is taken.
+  int ApertureSlot(long long number);
+  // A number no aperture takes or is kept for; 0 when there is none.
+  int FreeSlot();
+  // "D" and the number the file gives the aperture kept at `slot`.
+  std::string ApertureName(int slot) const;
+  bool SlotTaken(int slot) const;
+  // Moves the aperture at `from` (if any) and what refers to it to `to`.
+  void MoveAperture(int from, int to);
+
   // What a flash of a macro aperture draws. Apertures of the same macro, unit and
   // parameters share one shape, worked out once; every shape worked out takes its
   // points from the file's budget, and once that is spent no more are worked out.
@@ -266,7 +285,7 @@ class Rs274xReader {
   // ---- command blocks ------------------------------------------------------
 
   // One command block; true when it ends the file.
-  bool CommandBlock(const std::string& block);
+  bool CommandBlock(const std::string& written);
 
   Gm2DArea* NewRegion();
 
@@ -370,8 +389,6 @@ class Rs274xReader {
   Gm2DPolyline* polyline_ = nullptr;
   std::vector<std::unique_ptr<GerberMacro>> macros_;
   GerberMacro* macro_ = nullptr;
-  bool apertureWarningShown_ = false;
-  bool unsubtractedClear_ = false;
   bool anyBlock_ = false;    // a block ended by "*" was read
   bool ended_ = false;       // M02 (or M00) was read
   bool cutAtBound_ = false;  // reading stopped at a bound of read_limits.h
@@ -439,11 +456,23 @@ class Rs274xReader {
   std::map<int, std::shared_ptr<BlockDefinition>> blocks_;
   std::map<std::pair<int, double>, int> scaledApertures_;
   std::set<int> derivedApertures_;
+  // The numbers above kMaxToolNumber the file uses, and where each is kept.
+  std::map<long long, int> slotOfNumber_;
+  std::map<int, long long> numberOfSlot_;
   int nextDerived_ = kMaxToolNumber;
   int repeatLine_ = 0, regionLine_ = 0;
   // A region without its G37 was kept, its last contour ending where it started.
   bool regionKeptAtEnd_ = false;
   int faultyContours_ = 0;  // contours told for edges that run along or touch each other
+  // The block each clear object was made by (its line, and its text for the first many).
+  struct MadeAt {
+    int line = 0;
+    std::string construct;
+  };
+  std::map<const Gm2DEntity*, MadeAt> clearMadeAt_;
+  int notedEntities_ = 0;
+  // Valid contours with cut-ins whose loops only the even-odd rule fills as the format means.
+  std::set<const Gm2DArea*> evenOddRegions_;
   // The last block read, its line and how it was read, named by what is told at the end.
   std::string lastBlock_;
   int lastLine_ = 0;

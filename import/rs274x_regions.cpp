@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "import/contour_check.h"
+#include "import/cut_in_loops.h"
 #include "import/import_units.h"
 #include "import/rs274x_reader.h"
 #include "model/host.h"
@@ -35,7 +36,8 @@ void Rs274xReader::LeaveOutOpenRegion() {
 // The format does not allow a region's outline to cross itself. Such a region is
 // told, and filled wherever its outline winds round (for a figure of eight, both
 // loops) instead of being lost; so are contours whose edges run along or touch each
-// other, told where they were read.
+// other, told where they were read. A valid contour whose cut-in loops do not all run
+// against its outline is filled by the even-odd rule instead.
 void Rs274xReader::FillSelfCrossingRegions() {
   const int count = drawing_->GetEntityCount();
   for (int i = 1; i <= count; ++i) {
@@ -55,7 +57,7 @@ void Rs274xReader::FillSelfCrossingRegions() {
       } else if (piece->IsType(kGm2DArc)) {
         const auto* a = static_cast<const Gm2DArc*>(piece);
         const double sweep = a->EndAngle - a->StartAngle;
-        const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / kRegionChordAngle)), 1, 3600);
+        const int steps = ChordsForArc(a->Radius, sweep);
         loop.push_back({a->Start.x, a->Start.y});
         for (int k = 1; k < steps; ++k) {
           const double t = a->StartAngle + sweep * k / steps;
@@ -73,7 +75,8 @@ void Rs274xReader::FillSelfCrossingRegions() {
     // other) is filled by its winding too: as drawn, a part it goes round twice would be
     // left bare.
     const bool told = faultyContours_ > 0 && ContourFault(*area).fault != region_contour::Fault::kNone;
-    if (!crosses && !workSpent && !told) continue;
+    const bool evenOdd = evenOddRegions_.count(area) > 0;
+    if (!crosses && !workSpent && !told && !evenOdd) continue;
     const ShapePoint first = loop.front();
     area->Skip = -1;
     for (Gm2DEntity* piece : area->Boundary) piece->Skip = -1;
@@ -83,7 +86,7 @@ void Rs274xReader::FillSelfCrossingRegions() {
     }
     ShapeLayer layer;
     layer.loops.push_back(std::move(loop));
-    layer.nonzero = true;
+    layer.nonzero = !evenOdd || crosses || told;
     std::vector<Gm2DFlashPart> parts;
     bool complete = true;
     const std::vector<ShapePiece> pieces = CombineLayers({layer}, &complete, &budget_.work);
@@ -199,7 +202,13 @@ void Rs274xReader::CheckContourShape() {
   // The pieces noted must be the boundary's own.
   if (contourLines_.size() != region_->Boundary.size()) return;
   const region_contour::Finding found = ContourFault(*region_);
-  if (found.fault == region_contour::Fault::kNone) return;
+  if (found.fault == region_contour::Fault::kNone) {
+    // A valid contour whose cut-ins join a loop running the outline's way round: filled
+    // by the even-odd rule, so that the drawing file holds the holes the format means
+    // and every later stage fills them alike.
+    if (!CutInLoopsOppose(region_->Boundary)) evenOddRegions_.insert(region_);
+    return;
+  }
   ++faultyContours_;
   const auto text = [&](std::size_t k) {
     const std::size_t from = k == 0 ? 0 : contourTextEnds_[k - 1];

@@ -55,7 +55,7 @@ bool Rs274xReader::HasRectangularHole(const Gm2DAttribute& a) {
 // aperture is mirrored or turned: the outline takes the whole transformation, the hole
 // only the scale. Files rarely rely on it, so it is told.
 void Rs274xReader::FlashWithUprightHole(double x, double y) {
-  Tell("$GBRHOLEUPRIGHT", {"D" + std::to_string(aperture_)});
+  Tell("$GBRHOLEUPRIGHT", {ApertureName(aperture_)});
   const Placement turn = Placement::Of(transform_);
   const double scale = turn.Scale();
   std::vector<Gm2DFlashPart> parts = *drawing_->AttributeAt(aperture_)->Parts;
@@ -123,6 +123,18 @@ void Rs274xReader::ApertureMoved(int from, int to) {
   // A scaled aperture moved, or the one scaled versions were made of: the scaled
   // versions belong to it where it went, and a new definition makes its own.
   if (derivedApertures_.erase(from)) derivedApertures_.insert(to);
+  // A larger number of the file held at `from` is held at `to` now, and so are the
+  // apertures and blocks still to be made with it, and its selection.
+  if (const auto held = numberOfSlot_.find(from); held != numberOfSlot_.end()) {
+    slotOfNumber_[held->second] = to;
+    numberOfSlot_[to] = held->second;
+    numberOfSlot_.erase(held);
+    for (PendingMacroAperture& p : pendingMacros_)
+      if (p.dcode == from) p.dcode = to;
+    for (OpenBlock& b : openBlocks_)
+      if (b.dcode == from) b.dcode = to;
+    if (aperture_ == from) aperture_ = to;
+  }
   std::map<std::pair<int, double>, int> moved;
   for (const auto& [key, dcode] : scaledApertures_)
     moved[{key.first == from ? to : key.first, key.second}] = dcode == from ? to : dcode;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -14,39 +16,83 @@ int NearestIndex(const std::vector<double>& lines, double target) {
   return best;
 }
 
-// Pixel edges of the cell borders along one axis: edge k of the board's cells maps to
-// trunc(fraction x pixels).
-std::vector<long long> PixelEdges(const std::vector<double>& lines, int first, int count, int pixels) {
-  std::vector<long long> edges(static_cast<std::size_t>(count) + 1);
+// The pixels a cell covers along one axis, each with the share of a pixel's width that
+// lies inside the cell: cell k of the board's cells spans (lines[first + k] - start) /
+// span x pixels up to the next line's place, so that the cells share every pixel out
+// whole and the copper of the bitmap reaches the cells undivided and undoubled. A cell
+// of no width reads the pixel it lies in.
+struct PixelShare {
+  long long pixel;
+  double share;
+};
+
+std::vector<std::vector<PixelShare>> PixelShares(const std::vector<double>& lines, int first, int count, int pixels) {
+  std::vector<std::vector<PixelShare>> cells(static_cast<std::size_t>(count));
   const double start = lines[first], span = lines[first + count] - start;
-  for (int k = 0; k <= count; ++k)
-    edges[k] = static_cast<long long>(std::trunc((lines[first + k] - start) / span * pixels));
-  return edges;
+  const auto place = [&](int k) {
+    const double at = (lines[first + k] - start) / span * pixels;
+    return at > 0 ? std::min(at, static_cast<double>(pixels)) : 0.0;  // NaN of no span: 0
+  };
+  double from = place(0);
+  for (int k = 0; k < count; ++k) {
+    const double to = std::max(place(k + 1), from);
+    std::vector<PixelShare>& shares = cells[static_cast<std::size_t>(k)];
+    if (to <= from) {
+      shares.push_back({std::min(static_cast<long long>(from), static_cast<long long>(pixels) - 1), 1.0});
+    } else {
+      for (auto p = static_cast<long long>(from); p < pixels && static_cast<double>(p) < to; ++p) {
+        const double share = std::min(to, static_cast<double>(p + 1)) - std::max(from, static_cast<double>(p));
+        if (share > 0) shares.push_back({p, share});
+      }
+    }
+    from = to;
+  }
+  return cells;
 }
 
-// Calls visit(cell index, mean red 0..1) for every board cell with counted pixels.
+// Calls visit(cell index, mean red 0..1) for every board cell: the mean of the pixels
+// it overlaps, each weighted by the part of it inside the cell.
 template <typename Visit>
 void VisitCellCoverage(const CoverageBitmap& bitmap, const BoardCellRange& range, const std::vector<double>& meshX,
                        const std::vector<double>& meshY, Visit visit) {
   const int nx = range.BoardCellNX, ny = range.BoardCellNY;
   if (range.CellCount() == 0 || !bitmap.Usable()) return;
-  const std::vector<long long> cols = PixelEdges(meshX, range.BoardCellI0, nx, bitmap.width);
-  const std::vector<long long> rows = PixelEdges(meshY, range.BoardCellJ0, ny, bitmap.height);
-  const long long w = bitmap.width, h = bitmap.height;
+  const auto cols = PixelShares(meshX, range.BoardCellI0, nx, bitmap.width);
+  const auto rows = PixelShares(meshY, range.BoardCellJ0, ny, bitmap.height);
+  const long long w = bitmap.width;
+  // Per column, over the rows of a band of cells: the rows' shares of red summed, and
+  // the least and most red met (a weighted mean lies between them, which keeps a cell
+  // wholly covered at exactly 1 whatever the rounding of the shares).
+  std::vector<double> rowSums;
+  std::vector<std::uint8_t> least, most;
   for (int b = 0; b < ny; ++b) {
-    const long long r0 = std::max(rows[b], 0LL);
-    const long long r1 = std::min(std::max(rows[b + 1], rows[b] + 1), h);
-    for (int a = 0; a < nx; ++a) {
-      const long long c0 = std::max(cols[a], 0LL);
-      const long long c1 = std::min(std::max(cols[a + 1], cols[a] + 1), w);
-      if (r0 >= r1 || c0 >= c1) continue;
-      long long sum = 0;
-      for (long long r = r0; r < r1; ++r) {
-        const std::uint8_t* p = bitmap.pixels + (r * w + c0) * 4;
-        for (long long c = c0; c < c1; ++c, p += 4) sum += *p;
+    double rowWeight = 0;
+    for (const PixelShare& r : rows[b]) rowWeight += r.share;
+    rowSums.assign(static_cast<std::size_t>(w), 0.0);
+    least.assign(static_cast<std::size_t>(w), 255);
+    most.assign(static_cast<std::size_t>(w), 0);
+    for (const PixelShare& r : rows[b]) {
+      const std::uint8_t* p = bitmap.pixels + r.pixel * w * 4;
+      for (std::size_t c = 0; c < static_cast<std::size_t>(w); ++c) {
+        const std::uint8_t red = p[c * 4];
+        rowSums[c] += r.share * red;
+        least[c] = std::min(least[c], red);
+        most[c] = std::max(most[c], red);
       }
-      const double count = static_cast<double>((r1 - r0) * (c1 - c0));
-      visit(static_cast<std::size_t>(b) * nx + a, static_cast<double>(sum) / count / 255.0);
+    }
+    for (int a = 0; a < nx; ++a) {
+      double sum = 0, weight = 0;
+      std::uint8_t lo = 255, hi = 0;
+      for (const PixelShare& c : cols[a]) {
+        const auto at = static_cast<std::size_t>(c.pixel);
+        sum += c.share * rowSums[at];
+        weight += c.share;
+        lo = std::min(lo, least[at]);
+        hi = std::max(hi, most[at]);
+      }
+      const double mean = weight > 0 && rowWeight > 0 ? sum / (weight * rowWeight) : 0.0;
+      visit(static_cast<std::size_t>(b) * nx + a,
+            lo <= hi ? std::clamp(mean, static_cast<double>(lo), static_cast<double>(hi)) / 255.0 : 0.0);
     }
   }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Copper ratios per analysis cell from the coverage bitmaps of imported artwork: the
-// board's window of grid cells, the mean coverage of each cell's block of pixels, the
+// board's window of grid cells, the mean coverage of the pixels each cell overlaps, the
 // wiring rates of a layer and the via rates of the insulation drill data crosses.
 #include <vector>
 
@@ -17,8 +17,10 @@ BoardCellRange FindBoardCellRange(const std::vector<double>& meshX, const std::v
 // The outputs below are vectors the caller keeps from one grid build to the next, so
 // that their memory is reused.
 
-// Mean red of every board cell's pixel block, 0..1, at b * NX + a; a cell narrower
-// than a pixel reads one pixel.
+// Mean red of every board cell, 0..1, at b * NX + a: of the pixels it overlaps, each by
+// the part of it inside the cell, so that the cells together hold the bitmap's copper
+// whatever their widths (a pixel on a cell border is shared, not counted whole on one
+// side); a cell of no width reads the pixel it lies in.
 void CellCoverage(const CoverageBitmap& bitmap, const BoardCellRange& range, const std::vector<double>& meshX,
                   const std::vector<double>& meshY, std::vector<double>& coverage);
 

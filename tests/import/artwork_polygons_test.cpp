@@ -2,6 +2,7 @@
 // regions, hole shades, masks and the board rotation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/import/artwork_support.h"
@@ -33,30 +34,43 @@ class ArtworkPolygons : public ::testing::Test {
   std::unique_ptr<CObjGerber> art = std::make_unique<CObjGerber>(nullptr, 0);
 };
 
+// The furthest a vertex lies from the circle of radius r (mm) about (cx, cy), of the
+// vertices nearer that centre than `reach`.
+double StrayFromCircle(const ArtworkGeometry& g, double cx, double cy, double r, double reach) {
+  double stray = 0;
+  for (int v = 0; v < g.VertexCount(); ++v) {
+    const double d = std::hypot(g.VertexX[v] - cx, g.VertexY[v] - cy);
+    if (d < reach) stray = std::max(stray, std::fabs(d - r));
+  }
+  return stray;
+}
+
 TEST_F(ArtworkPolygons, TwoPointStrokeIsOneLoopWithRoundCaps) {
   Add(CObjGerber::kPolyline, 0.0002, {0, 0.01}, {0, 0});
   const ArtworkGeometry g = Build();
-  EXPECT_EQ(g.EdgeCount(), 20);
-  // 10 mm x 0.2 mm plus two caps of nine chords holding the area of half circles of
-  // radius 0.1 mm: their middle points lie a little outside the circle, within it
-  // all the same as far as the extent goes.
+  EXPECT_EQ(g.LoopFirst.size(), 1u);
+  // 10 mm x 0.2 mm plus two caps holding the area of half circles of radius 0.1 mm,
+  // their points within a micrometre of them; their ends and middle on the circle, so
+  // the extent is the stroke's.
   EXPECT_NEAR(FaceArea(g), 2 + M_PI * 0.01, 1e-9);
-  EXPECT_LT(g.XMin, -0.1 * std::sin(4 * M_PI / 9));
-  EXPECT_GT(g.XMin, -0.1);
-  EXPECT_NEAR(g.XMax - 10, -g.XMin, 1e-12);
+  EXPECT_LE(StrayFromCircle(g, 0, 0, 0.1, 0.11), 0.001);
+  EXPECT_LE(StrayFromCircle(g, 10, 0, 0.1, 0.11), 0.001);
+  EXPECT_NEAR(g.XMin, -0.1, 1e-12);
+  EXPECT_NEAR(g.XMax, 10.1, 1e-12);
   EXPECT_NEAR(g.YMax, 0.1, 1e-12);
 }
 
 TEST_F(ArtworkPolygons, JointsAreMitredOrRounded) {
-  // A right angle: both strokes get round caps at the joint (two 20-point loops).
+  // A right angle: both strokes get round caps at the joint (two loops with two caps
+  // each).
   Add(CObjGerber::kPolyline, 0.0002, {0, 0.01, 0.01}, {0, 0, 0.01});
-  EXPECT_EQ(Build().EdgeCount(), 40);
-  // A 30-degree turn: mitred ends of two points each (12 + 12 points).
+  const int rounded = Build().EdgeCount();
+  // A 30-degree turn: mitred ends of two points each instead of the caps at the joint.
   Reset();
   const double t = M_PI / 6;
   Add(CObjGerber::kPolyline, 0.0002, {0, 0.01, 0.01 + 0.01 * std::cos(t)}, {0, 0, 0.01 * std::sin(t)});
   const ArtworkGeometry g = Build();
-  EXPECT_EQ(g.EdgeCount(), 24);
+  EXPECT_EQ(g.EdgeCount(), rounded / 2 + 4);
   // The strokes meet on the bisector: the outer corner of the joint lies at
   // (10 + 0.1 tan 15deg, -0.1) on the first stroke.
   bool found = false;
@@ -66,31 +80,37 @@ TEST_F(ArtworkPolygons, JointsAreMitredOrRounded) {
 }
 
 TEST_F(ArtworkPolygons, ArcChordCounts) {
-  struct Case {
-    double sweep;
-    int strokes;
-  };
-  for (const Case c : {Case{0.25, 3}, Case{2 * M_PI, 62}, Case{11, 0}}) {
+  // The points of a cap of a stroke of this width.
+  Add(CObjGerber::kPolyline, 0.0001, {0, 0.01}, {0, 0});
+  const int cap = Build().EdgeCount() / 2;
+  // Chords of an arc of radius 5 mm stray from it by at most a micrometre: 2 acos(1 -
+  // 1/5000) = 0.04 radians each, whatever the sweep (one alone for the smallest).
+  for (const double sweep : {0.25, 2 * M_PI, 11.0, -0.0001}) {
     Reset();
-    Add(CObjGerber::kArc, 0.0001, {0, 0, 0.005}, {0, c.sweep, 0});
+    Add(CObjGerber::kArc, 0.0001, {0, 0, 0.005}, {0, sweep, 0});
     const ArtworkGeometry g = Build();
-    // The first and last chords have one round cap (12 points), the others none (4).
-    const int edges = c.strokes == 0 ? 0 : 2 * 12 + (c.strokes - 2) * 4;
-    EXPECT_EQ(g.EdgeCount(), edges) << c.sweep;
+    const int strokes = static_cast<int>(std::ceil(std::fabs(sweep) / (2 * std::acos(1 - 1e-6 / 0.005))));
+    // The first and last chords have one round cap and a mitred end of two points, the
+    // others two mitred ends; a single chord is a stroke with two caps.
+    const int edges = strokes == 1 ? 2 * cap : 2 * (cap + 2) + (strokes - 2) * 4;
+    EXPECT_EQ(g.EdgeCount(), edges) << sweep;
   }
 }
 
 TEST_F(ArtworkPolygons, CirclesOvalsAndSquares) {
   Add(CObjGerber::kCircle, 0.001, {0}, {0});
-  // A 20-gon of the area of the circle of radius 1 mm, its extent the circle's.
+  // A polygon of the area of the circle of radius 1 mm, its points within a micrometre
+  // of it, its extent the circle's.
   const ArtworkGeometry circle = Build();
   EXPECT_NEAR(FaceArea(circle), M_PI, 1e-9);
+  EXPECT_LE(StrayFromCircle(circle, 0, 0, 1, 2), 0.001);
   EXPECT_NEAR(circle.XMin, -1, 1e-12);
   EXPECT_NEAR(circle.YMax, 1, 1e-12);
   Reset();
   Add(CObjGerber::kOval, 0, {0, 0.002}, {0, 0.001});
   const ArtworkGeometry oval = Build();
-  EXPECT_EQ(oval.EdgeCount(), 22);
+  EXPECT_EQ(oval.LoopFirst.size(), 1u);
+  EXPECT_LE(StrayFromCircle(oval, -0.5, 0, 0.5, 0.51), 0.001);
   EXPECT_NEAR(oval.XMin, -1, 1e-12);
   EXPECT_NEAR(oval.XMax, 1, 1e-12);
   EXPECT_NEAR(FaceArea(oval), 1 * 1 + M_PI * 0.25, 1e-9);
@@ -103,7 +123,8 @@ TEST_F(ArtworkPolygons, RegionHolesAndSlits) {
   // A 4 mm square with a 2 mm square hole, whatever way round the hole runs.
   Add(CObjGerber::kRegion, 0, {1e20, 0, 0.004, 0.004, 0, 1e20, 0.001, 0.003, 0.003, 0.001},
       {1e20, 0, 0, 0.004, 0.004, 1e20, 0.001, 0.001, 0.003, 0.003});
-  EXPECT_NEAR(FaceArea(Build()), 16 - 4 * 1.0001 * 1.0001, 1e-9);
+  // (Holes grow by at most 10 nm, so that they share no edge with the outline.)
+  EXPECT_NEAR(FaceArea(Build()), 16 - 4, 8 * 1e-5);
   // A slit out and back (A B A) is dropped before triangulation.
   Reset();
   Add(CObjGerber::kRegion, 0, {1e20, 0, 0.002, 0.003, 0.002, 0.002, 0}, {1e20, 0, 0, 0, 0, 0.002, 0.002});

@@ -101,7 +101,10 @@ TEST_F(ArtworkRead, AreaContoursArcsAndUnsupportedSubRecords) {
   // Circles and arcs within the curve tolerance: chords straying at most 1 micrometre.
   const std::size_t circle = ChordsForArc(0.1, 2 * M_PI), arc = ChordsForArc(1, M_PI / 2);
   EXPECT_GE(circle, 200u);
-  ASSERT_EQ(x.size(), 1u + 4 + 1 + circle + 22 + arc);
+  CoordinateArray stadiumX, stadiumY;  // the clear oval's outline, on its own
+  AppendStadium(0.2, 0.2, 0.05, 0.025, stadiumX, stadiumY);
+  const std::size_t stadium = stadiumX.size();
+  ASSERT_EQ(x.size(), 1u + 4 + 1 + circle + stadium + arc);
   EXPECT_EQ(x[0], kSep);
   EXPECT_EQ(x[5], kSep);
   EXPECT_NEAR(x[6], 0.5 + 0.1 * std::cos(2 * M_PI / circle), 1e-15);
@@ -111,8 +114,8 @@ TEST_F(ArtworkRead, AreaContoursArcsAndUnsupportedSubRecords) {
   const auto oval = [&](std::size_t k) { return std::make_pair(x[6 + circle + k], y[6 + circle + k]); };
   EXPECT_NEAR(oval(0).first, 0.175, 1e-15);
   EXPECT_NEAR(oval(0).second, 0.225, 1e-15);
-  EXPECT_NEAR(oval(5).first, 0.15, 1e-15);  // the leftmost point
-  EXPECT_NEAR(oval(21).first, 0.225, 1e-15);
+  EXPECT_NEAR(oval(stadium / 4).first, 0.15, 1e-15);  // the leftmost point, on the circle
+  EXPECT_NEAR(oval(stadium - 1).first, 0.225, 1e-15);
   EXPECT_NEAR(y.back(), 1.0, 1e-15);  // the arc ends at 90 degrees
   EXPECT_EQ(said.Texts(),
             std::vector<std::string>{

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "tests/import/artwork_support.h"
+#include "tests/import/calculation_copper.h"
 #include "tests/import/exact_geometry_raster.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
@@ -95,10 +96,10 @@ TEST_P(RealCopperLayer, BitmapMatchesAnIndependentFillAndTheReferenceCopper) {
       if (e != 2 && (e ? red == 0 : red == 255)) ++mismatches;
     }
   EXPECT_EQ(mismatches, 0);
-  // Round shapes hold their circles' area and pixels count by their share: within 1 %
-  // of the reference.
+  // Round shapes hold their circles' area and pixels count by their share: within the
+  // reference's own sampling.
   const double fraction = copper / (static_cast<double>(w) * h);
-  EXPECT_NEAR(fraction, p.referenceFraction, 0.01 * p.referenceFraction) << fraction;
+  EXPECT_NEAR(fraction, p.referenceFraction, 0.0015 * p.referenceFraction) << fraction;
 }
 
 // Which pixels have their centre inside the outline loops of the built geometry, by
@@ -182,7 +183,7 @@ TEST(RealPlaneLayer, TrianglesCoverExactlyTheFracturedPours) {
     });
     EXPECT_NEAR(FaceArea(g), loopArea, 1e-6 * loopArea) << p.file;
     const double fraction = copper / (static_cast<double>(w) * h);
-    EXPECT_NEAR(fraction, p.referenceFraction, 0.01 * p.referenceFraction) << p.file;
+    EXPECT_NEAR(fraction, p.referenceFraction, 0.001 * p.referenceFraction) << p.file;
   }
 }
 
@@ -254,42 +255,43 @@ TEST(RealCopperCells, BlocksAgreeWithTheExactShapes) {
 
 namespace {
 
-// Every real copper layer of the test boards, loaded as layer artwork: the mean of its
-// coverage bitmap (what the calculation's cells average) is the reference copper
-// within 1 %.
-TEST(RealCopperLayers, CoverageIsTheReferenceCopperWithinOnePercent) {
+// Every real copper layer of the test boards, loaded as the artwork of a board's layer:
+// the wiring rates the calculation gives the cells of grids of the meshes users choose,
+// summed over the cells' areas, are the reference copper (gerbv, supersampled) within
+// the file's tolerance. The calculation holds the copper of the drawing file drawn with
+// exact geometry within 0.03 %; the tolerance is what lies between that and the
+// reference: its sampling (0.1 %), and on the two outer layers of the video board, the
+// bends of 3,700 tracks 0.2 mm wide, whose round corners the reference leaves out.
+TEST(RealCopperLayers, CellsHoldTheReferenceCopper) {
   struct Layer {
     const char* file;
     double dx, dy, offsetX, offsetY;
     double referenceFraction;  // gerbv, supersampled
+    double tolerance;          // of the copper
   };
   const double vx = 312.039, vy = 106.68, vox = -53.594, voy = 163.195;
   const Layer layers[] = {
-      {"StickHub-F_Cu.gbr", 16.5, 40, -141.75, 120, 0.636973},
-      {"StickHub-B_Cu.gbr", 16.5, 40, -141.75, 120, 0.739933},
-      {"LED.top.gbr", 88.9, 83.82, 0, 0, 0.050120},
-      {"LED.bottom.gbr", 88.9, 83.82, 0, 0, 0.040197},
-      {"kicad_video/video-F_Cu.gbr", vx, vy, vox, voy, 0.146833},
-      {"kicad_video/video-In1_Cu.gbr", vx, vy, vox, voy, 0.699903},
-      {"kicad_video/video-In2_Cu.gbr", vx, vy, vox, voy, 0.649641},
-      {"kicad_video/video-B_Cu.gbr", vx, vy, vox, voy, 0.195389},
+      {"StickHub-F_Cu.gbr", 16.5, 40, -141.75, 120, 0.636973, 0.001},
+      {"StickHub-B_Cu.gbr", 16.5, 40, -141.75, 120, 0.739933, 0.001},
+      {"LED.top.gbr", 88.9, 83.82, 0, 0, 0.050120, 0.0015},
+      {"LED.bottom.gbr", 88.9, 83.82, 0, 0, 0.040197, 0.0015},
+      {"kicad_video/video-F_Cu.gbr", vx, vy, vox, voy, 0.146833, 0.005},
+      {"kicad_video/video-In1_Cu.gbr", vx, vy, vox, voy, 0.699903, 0.001},
+      {"kicad_video/video-In2_Cu.gbr", vx, vy, vox, voy, 0.649641, 0.001},
+      {"kicad_video/video-B_Cu.gbr", vx, vy, vox, voy, 0.195389, 0.004},
   };
   for (const Layer& p : layers) {
     RecordingHost host;
-    Messages said;
     TempDir dir;
-    auto doc = ArtworkBoardDoc(p.dx, p.dy, dir.path().string() + "/");
-    doc->Settings.GerberAllOfsX = p.offsetX;
-    doc->Settings.GerberAllOfsY = p.offsetY;
-    CObjGerber& art = LayerArt(*doc);
-    art.LoadGerber(*doc, std::string(KALVO_TESTDATA_DIR) + "/import/" + p.file, said);
-    ASSERT_TRUE(art.HasData()) << p.file;
-    double red = 0;
-    const int w = art.CoverageWidth, h = art.CoverageHeight;
-    for (int r = 0; r < h; ++r)
-      for (int c = 0; c < w; ++c) red += Red(art, c, r);
-    const double fraction = red / 255.0 / (static_cast<double>(w) * h);
-    EXPECT_NEAR(fraction, p.referenceFraction, 0.01 * p.referenceFraction) << p.file;
+    for (const double mesh : {0.25, 0.5, 1.0}) {
+      CalculationBoard board(std::string(KALVO_TESTDATA_DIR) + "/import/" + p.file, p.dx, p.dy, mesh, dir, 0,
+                             p.offsetX, p.offsetY);
+      ASSERT_TRUE(LayerArt(*board.doc).HasData()) << p.file;
+      const double copper = board.Copper(), reference = p.referenceFraction * p.dx * p.dy;
+      std::printf("%-32s mesh %.2f: %10.4f mm2, reference %10.4f mm2 (%+.3f %%)\n", p.file, mesh, copper, reference,
+                  100 * (copper / reference - 1));
+      EXPECT_NEAR(copper, reference, p.tolerance * reference) << p.file << " " << mesh;
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 #include "import/gerber_import.h"
 #include "import/gerber_shape.h"
 #include "tests/import/artwork_support.h"
+#include "tests/import/calculation_copper.h"
 #include "tests/import/exact_geometry_raster.h"
 #include "tests/import/gerber_construct_rows.h"
 #include "tests/import/gbf_test_util.h"
@@ -266,19 +267,36 @@ TEST_F(GerberConstructs, CopperAsTheFormatDefinesItOrTold) {
                   100 * (area / sides - 1));
       continue;
     }
+    double edge = 0;
+    std::vector<char> centres;
+    const std::vector<double> share =
+        ShareImage(row.copper, row.x0, row.y0, raster.Width(), raster.Height(), pixel, edge, &centres);
+    double area = 0;
     for (int r = 0; r < raster.Height(); ++r)
       for (int c = 0; c < raster.Width(); ++c) {
-        const bool want = row.copper(row.x0 + (c + 0.5) * pixel, row.y0 + (r + 0.5) * pixel);
-        const bool got = raster.Covered(c, r);
+        const std::size_t at = static_cast<std::size_t>(r) * raster.Width() + c;
+        const bool want = centres[at] != 0, got = raster.Covered(c, r);
+        area += share[at] * pixel * pixel;
         expected += want;
         measured += got;
         wrong += want != got;
       }
-    const double area = expected * pixel * pixel, got = measured * pixel * pixel;
-    std::printf("%-62s %9.4f mm2 %9.4f mm2 %+7.3f %% (%ld pixels differ)\n", row.construct.c_str(), area, got,
-                expected ? 100 * (got / area - 1) : 0.0, wrong);
+    const double got = measured * pixel * pixel;
     // Within 1 % of the copper, counting every pixel that differs, wherever it is.
     EXPECT_LE(wrong, std::max(2L, expected / 100)) << "copper " << area << " mm2, drawn " << got << " mm2";
+    // The copper the calculation takes: the file as a board's artwork (the window its
+    // board), the wiring rates of cells of 0.25 mm summed, within the format's tolerance
+    // for curves (0.2 % or 0.001 mm²). Cell by cell within that, and what the pixels of
+    // the coverage bitmap on the cells' borders share out by their part in each cell
+    // rather than by where their copper lies: half a pixel along the copper's edges.
+    CalculationBoard board(source, row.x1 - row.x0, row.y1 - row.y0, 0.25, dir_, 0, -row.x0, -row.y0);
+    const double calculated = board.Copper(), cells = board.CellDifference(share, raster.Width(), pixel);
+    const double tolerance = std::max(0.002 * area, 0.001);
+    std::printf("%-62s %9.4f mm2 %9.4f mm2 (%ld pixels differ); calculation %9.4f mm2 %+7.3f %%, cells %.4f of %.4f\n",
+                row.construct.c_str(), area, got, wrong, calculated, area > 0 ? 100 * (calculated / area - 1) : 0.0,
+                cells, tolerance + 0.5 * board.BitmapPixel() * edge);
+    EXPECT_NEAR(calculated, area, tolerance);
+    EXPECT_LE(cells, tolerance + 0.5 * board.BitmapPixel() * edge);
   }
 }
 

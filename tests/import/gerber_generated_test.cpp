@@ -3,9 +3,12 @@
 // single-quadrant arcs, regions with arc edges, dark and clear objects over one another,
 // step and repeat, apertures mirrored, turned and scaled, block apertures nested and
 // flashed dark or clear, absolute and incremental coordinates, leading or trailing zeros
-// left out), each
+// left out; and in files of every unit and coordinate format, the image mirrored,
+// scaled, moved and turned, arcs of every sweep from a hundred-thousandth of a radian
+// to a whole turn, draws with rectangles, block apertures repeated), each
 // rendered here from the shapes the generator meant, object by object in file order,
-// and compared pixel by pixel with what the reader's drawing file covers.
+// and compared pixel by pixel with what the reader's drawing file covers, and cell by
+// cell with the copper the calculation's grid takes from it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <random>
 #include <string>
@@ -21,6 +25,7 @@
 
 #include "import/gerber_import.h"
 #include "tests/import/exact_geometry_raster.h"
+#include "tests/import/calculation_copper.h"
 #include "tests/import/gbf_test_util.h"
 #include "tests/import/gerber_construct_rows.h"
 #include "tests/support/built_in_texts.h"
@@ -43,6 +48,11 @@ constexpr unsigned kFirstSeed = 20261216;
 // files with transformed apertures and block apertures too.
 constexpr int kCasesPerShard = 120;
 constexpr int kFirstTransformedShard = 4;
+// The shards from this one on make files of the whole grammar (units, coordinate
+// formats, image commands, arcs of every sweep).
+constexpr int kFirstGrammarShard = 7;
+// The calculation's cells: 8 pixels of the comparison a side (0.3125 mm).
+constexpr double kCellMesh = 8 * kPixel;
 
 struct Shape {
   Inside inside;
@@ -90,7 +100,28 @@ class Generator {
   // apertures (the files of the other seeds stay as they were before those came). The
   // choices added later (notation, rectangular holes) draw from a stream of their own,
   // so that a seed still makes the shapes it made before them.
-  Generator(unsigned seed, bool transformed) : rng_(seed), more_(seed ^ 0x5a5a5a5au), transformed_(transformed) {}
+  Generator(unsigned seed, bool transformed, bool grammar = false)
+      : rng_(seed), more_(seed ^ 0x5a5a5a5au), transformed_(transformed || grammar), grammar_(grammar) {}
+
+  // Where a point of the image the objects make (design millimetres) lies in the image
+  // the file defines: turned by the file's %IR% after its %OF% (which keep it in the
+  // window), and back.
+  P ImageOf(double x, double y) const {
+    switch (turn_) {
+      case 1: return {kWindow - y, x};
+      case 2: return {kWindow - x, kWindow - y};
+      case 3: return {y, kWindow - x};
+      default: return {x, y};
+    }
+  }
+  P DesignOf(double x, double y) const {
+    switch (turn_) {
+      case 1: return {y, kWindow - x};
+      case 2: return {kWindow - x, kWindow - y};
+      case 3: return {kWindow - y, x};
+      default: return {x, y};
+    }
+  }
 
   // A file of one region whose contour has holes on cut-ins and the fault; what it
   // tells goes into `told`.
@@ -108,7 +139,10 @@ class Generator {
     const int notation = std::uniform_int_distribution<int>(0, 3)(more_);
     incremental_ = notation >= 2;
     trailing_ = More(0.3);
-    text_ = std::string("%FS") + (trailing_ ? "T" : "L") + (notation == 2 ? "I" : "A") + "X46Y46*%\n%MOMM*%\n";
+    if (grammar_) Grammar();
+    const std::string digits = std::to_string(integers_) + std::to_string(decimals_);
+    text_ = std::string("%FS") + (trailing_ ? "T" : "L") + (notation == 2 ? "I" : "A") + "X" + digits + "Y" + digits +
+            "*%\n" + (unit_ == 1 ? "%MOMM*%\n" : "%MOIN*%\n") + imageCommands_;
     if (notation == 3) text_ += "G91*\n";
     const int objects = Int(3, 7);
     for (int k = 0; k < objects; ++k) {
@@ -131,6 +165,46 @@ class Generator {
   bool Chance(double p) { return Real(0, 1) < p; }
   // A length in thousandths of a millimetre.
   double Milli(double a, double b) { return std::round(Real(a, b) * 1000) / 1000; }
+  // The step of the points the file can write, in design millimetres: its coordinate
+  // resolution, in its unit, under its %SF% scale (a thousandth of a millimetre in the
+  // other files).
+  double Grid() const { return grammar_ ? scale_ * std::pow(10.0, -decimals_) / unit_ : 0.001; }
+  double Snap(double v) const { return std::round(v / Grid()) * Grid(); }
+  // A point's coordinate between a and b, one the file can write.
+  double Pos(double a, double b) { return Snap(Real(a, b)); }
+  // A size (aperture, step) as the file writes it: millimetres to three decimals, or in
+  // the file's unit with the digits it needs.
+  std::string Size(double v) const {
+    if (!grammar_) return Num(v);
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.10g", v * unit_);
+    return buffer;
+  }
+  // The unit, coordinate format and image commands of a file of the whole grammar: %MI%
+  // and %SF% act on the coordinates only, so they are written the other way and the
+  // image stays the designed one; %OF% and %IR% move and turn the whole image, which
+  // the rendering follows.
+  void Grammar() {
+    unit_ = More(0.5) ? 1 / 25.4 : 1;
+    decimals_ = std::uniform_int_distribution<int>(unit_ == 1 ? 3 : 4, 6)(more_);
+    integers_ = std::uniform_int_distribution<int>(unit_ == 1 ? 2 : 1, std::min(6, 10 - decimals_))(more_);
+    if (More(0.4)) {
+      mirrorA_ = More(0.5), mirrorB_ = !mirrorA_ || More(0.5);
+      imageCommands_ += std::string("%MIA") + (mirrorA_ ? "1" : "0") + "B" + (mirrorB_ ? "1" : "0") + "*%\n";
+    }
+    if (More(0.4)) {
+      scale_ = std::uniform_int_distribution<int>(500, 2000)(more_) / 1000.0;
+      imageCommands_ += "%SFA" + Num(scale_) + "B" + Num(scale_) + "*%\n";
+    }
+    if (More(0.5)) {
+      turn_ = std::uniform_int_distribution<int>(0, 3)(more_);
+      static const double kOffsets[4][2] = {{0, 0}, {0, -kWindow}, {-kWindow, -kWindow}, {-kWindow, 0}};
+      imageCommands_ += "%OFA" + Size(kOffsets[turn_][0]) + "B" + Size(kOffsets[turn_][1]) + "*%\n%IR" +
+                        std::to_string(90 * turn_) + "*%\n";
+    }
+  }
+  // Coordinates mirrored along one axis turn arcs the other way round.
+  bool ArcsTurned() const { return mirrorA_ != mirrorB_; }
   bool More(double p) { return std::uniform_real_distribution<double>(0, 1)(more_) < p; }
   static std::string Num(double v) {
     char buffer[32];
@@ -180,21 +254,28 @@ class Generator {
     return d;
   }
 
-  // A coordinate in millionths of a millimetre as the format writes it: without its
-  // leading zeros, or with all 10 digits and without the trailing zeros.
+  // A coordinate in the file's resolution as the format writes it: without its
+  // leading zeros, or with all its digits and without the trailing zeros.
   std::string Coordinate(long long v) const {
     std::string digits = std::to_string(std::llabs(v));
     if (trailing_) {
-      digits = std::string(10 - std::min<std::size_t>(10, digits.size()), '0') + digits;
+      const std::size_t all = static_cast<std::size_t>(integers_ + decimals_);
+      digits = std::string(all - std::min(all, digits.size()), '0') + digits;
       while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     }
     return (v < 0 ? "-" : "") + digits;
   }
-  std::string Offset(double v) const { return Coordinate(std::llround(v * 1e6)); }
+  // The number the file writes for a design length along X (or Y): mirrored and
+  // unscaled as %MI% and %SF% will take it back, in the file's unit and resolution.
+  long long Written(double v, bool x) const {
+    const bool mirrored = x ? mirrorA_ : mirrorB_;
+    return std::llround((mirrored ? -v : v) / scale_ * unit_ * std::pow(10.0, decimals_));
+  }
+  std::string Offset(double v, bool x = true) const { return Coordinate(Written(v, x)); }
   // "X..Y.." to the point: absolute, or the increments from the current point with an
   // axis that does not move left out.
   std::string To(double x, double y) {
-    const long long nx = std::llround(x * 1e6), ny = std::llround(y * 1e6);
+    const long long nx = Written(x, true), ny = Written(y, false);
     std::string s;
     if (!incremental_) {
       s = "X" + Coordinate(nx) + "Y" + Coordinate(ny);
@@ -244,13 +325,13 @@ class Generator {
     return std::round(std::uniform_real_distribution<double>(0.1, 0.7 * room)(more_) * 1000) / 1000;
   }
   std::string HoleText(double hole, double height) {
-    return (hole > 0 ? "X" + Num(hole) : "") + (height > 0 ? "X" + Num(height) : "");
+    return (hole > 0 ? "X" + Size(hole) : "") + (height > 0 ? "X" + Size(height) : "");
   }
 
   void Flash() {
     Transform();
     const bool upright = !transform_.mirrorX && !transform_.mirrorY && transform_.degrees == 0;
-    const double x = Milli(1.5, 8.5), y = Milli(1.5, 8.5);
+    const double x = Pos(1.5, 8.5), y = Pos(1.5, 8.5);
     Inside shape;
     double reach = 0, hole = 0, height = 0;
     switch (Int(0, 3)) {
@@ -258,7 +339,7 @@ class Generator {
         const double d = Milli(0.3, 3);
         hole = Hole(d);
         height = HoleHeight(hole, d, upright);
-        NewAperture("C," + Num(d) + HoleText(hole, height));
+        NewAperture("C," + Size(d) + HoleText(hole, height));
         shape = Disc(0, 0, d / 2), reach = d / 2;
         break;
       }
@@ -269,7 +350,7 @@ class Generator {
         const double w = Milli(0.3, 3), h = Milli(0.3, 3);
         hole = Hole(std::min(w, h));
         height = HoleHeight(hole, std::min(w, h), upright);
-        NewAperture(std::string(box ? "R," : "O,") + Num(w) + "X" + Num(h) + HoleText(hole, height));
+        NewAperture(std::string(box ? "R," : "O,") + Size(w) + "X" + Size(h) + HoleText(hole, height));
         shape = box ? Box(0, 0, w, h) : Obround(0, 0, w, h), reach = std::hypot(w, h) / 2;
         break;
       }
@@ -278,7 +359,7 @@ class Generator {
         const int n = Int(3, 12);
         hole = Hole(d * std::cos(kPi / n));
         height = HoleHeight(hole, d * std::cos(kPi / n), upright);
-        NewAperture("P," + Num(d) + "X" + std::to_string(n) + "X" + Num(rotation) + HoleText(hole, height));
+        NewAperture("P," + Size(d) + "X" + std::to_string(n) + "X" + Num(rotation) + HoleText(hole, height));
         shape = Regular(0, 0, d / 2, n, rotation), reach = d / 2;
         break;
       }
@@ -298,8 +379,8 @@ class Generator {
     const std::string name = "MAC" + std::to_string(next_);
     text_ += "%AM" + name + "*\n1,1,$1x2,0,0*\n$5=-(-$1-$2)/2*\n21,0,$5x2,$2/2,0,0,$3*\n1,1,$1-$2,$1,0,$3*%\n";
     const double a = Milli(0.6, 1.5), b = Milli(0.1, a - 0.2), rotation = Milli(0, 360);
-    NewAperture(name + "," + Num(a) + "X" + Num(b) + "X" + Num(rotation));
-    const double x = Milli(2, 8), y = Milli(2, 8);
+    NewAperture(name + "," + Size(a) + "X" + Size(b) + "X" + Num(rotation));
+    const double x = Pos(2, 8), y = Pos(2, 8);
     text_ += To(x, y) + "D03*\n";
     const double t = rotation * kPi / 180;
     const Inside shape = Or(Minus(Disc(0, 0, a), Turned(Box(0, 0, a + b, b / 2), rotation)),
@@ -310,41 +391,57 @@ class Generator {
   void Draw() {
     Transform();
     const double d = std::max(Milli(0.1, 1), Thinnest()), w = d * transform_.scale;  // a scaled circle: a wider line
-    NewAperture("C," + Num(d));
-    P from{Milli(1, 9), Milli(1, 9)};
+    // In the files of the whole grammar, now and then a rectangle (not turned, mirrored
+    // or scaled), which the format carries along a straight draw without turning it.
+    const bool upright = !transform_.mirrorX && !transform_.mirrorY && transform_.degrees == 0 && transform_.scale == 1;
+    const bool box = grammar_ && upright && More(0.3);
+    const double bw = box ? std::round(std::uniform_real_distribution<double>(0.1, 1)(more_) * 1000) / 1000 : 0;
+    NewAperture(box ? "R," + Size(bw) + "X" + Size(d) : "C," + Size(d));
+    P from{Pos(1, 9), Pos(1, 9)};
     text_ += To(from.x, from.y) + "D02*\nG01*\n";
     for (int k = Int(1, 3); k > 0; --k) {
-      P to{Milli(1, 9), Milli(1, 9)};
+      P to{Pos(1, 9), Pos(1, 9)};
       // Now and then along an axis, which an incremental block writes alone.
       if (More(0.2)) to = More(0.5) ? P{from.x, to.y} : P{to.x, from.y};
       text_ += To(to.x, to.y) + "D01*\n";
-      out_->push_back({Stroke(from, to, w), std::min(from.x, to.x) - w, std::min(from.y, to.y) - w,
-                       std::max(from.x, to.x) + w, std::max(from.y, to.y) + w, dark_});
+      const double reach = box ? std::hypot(bw, d) : w;
+      out_->push_back({box ? Carried(BoxPlanes(bw, d), from, to) : Stroke(from, to, w), std::min(from.x, to.x) - reach,
+                       std::min(from.y, to.y) - reach, std::max(from.x, to.x) + reach, std::max(from.y, to.y) + reach,
+                       dark_});
       from = to;
     }
+  }
+
+  // The code of an arc turning counter-clockwise (or not) in the image, as the file
+  // writes it before its %MI%.
+  std::string Turning(bool counterClockwise) const {
+    return counterClockwise != ArcsTurned() ? "G03*\n" : "G02*\n";
   }
 
   void Arc(bool singleQuadrant) {
     Transform();
     const double d = std::max(Milli(0.1, 0.8), Thinnest()), w = d * transform_.scale;
-    NewAperture("C," + Num(d));
+    NewAperture("C," + Size(d));
+    if (grammar_ && More(0.3)) return TinyArc(singleQuadrant, w);
     const double r = Milli(0.5, 3);
-    const P c{Milli(3, 7), Milli(3, 7)};
+    const P c{Pos(3, 7), Pos(3, 7)};
     const double a0 = Real(0, 360);
     const bool full = !singleQuadrant && Chance(0.15);
     double sweep = singleQuadrant ? Real(10, 85) : Real(10, 340);
     if (Chance(0.5)) sweep = -sweep;
-    const P s{std::round((c.x + r * std::cos(a0 * kPi / 180)) * 1000) / 1000,
-              std::round((c.y + r * std::sin(a0 * kPi / 180)) * 1000) / 1000};
+    const P s{Snap(c.x + r * std::cos(a0 * kPi / 180)), Snap(c.y + r * std::sin(a0 * kPi / 180))};
     const double a1 = a0 + sweep;
-    P e{std::round((c.x + r * std::cos(a1 * kPi / 180)) * 1000) / 1000,
-        std::round((c.y + r * std::sin(a1 * kPi / 180)) * 1000) / 1000};
+    P e{Snap(c.x + r * std::cos(a1 * kPi / 180)), Snap(c.y + r * std::sin(a1 * kPi / 180))};
     if (full) e = s;
+    // In the files of the whole grammar a single-quadrant arc may end where it starts:
+    // a dot, not a circle.
+    const bool dot = singleQuadrant && grammar_ && More(0.1);
+    if (dot) e = s;
     const double i = c.x - s.x, j = c.y - s.y;
-    text_ +=
-        To(s.x, s.y) + "D02*\n" + std::string(singleQuadrant ? "G74*\n" : "G75*\n") + (sweep > 0 ? "G03*\n" : "G02*\n");
-    text_ += To(e.x, e.y) + "I" + Offset(singleQuadrant ? std::fabs(i) : i) + "J" +
-             Offset(singleQuadrant ? std::fabs(j) : j) + "D01*\nG01*\n";
+    text_ += To(s.x, s.y) + "D02*\n" + std::string(singleQuadrant ? "G74*\n" : "G75*\n") + Turning(sweep > 0);
+    text_ += To(e.x, e.y) + "I" + Offset(singleQuadrant ? std::fabs(i) : i, true) + "J" +
+             Offset(singleQuadrant ? std::fabs(j) : j, false) + "D01*\nG01*\n";
+    if (dot) return Add(Disc(s.x, s.y, w / 2), s.x, s.y, w);
     const double start = std::atan2(s.y - c.y, s.x - c.x) * 180 / kPi;
     double turned = std::atan2(e.y - c.y, e.x - c.x) * 180 / kPi - start;
     if (full) turned = 360;
@@ -352,18 +449,76 @@ class Generator {
     else turned = -std::fmod(720 - turned, 360);
     Add(ArcStroke(c.x, c.y, std::hypot(s.x - c.x, s.y - c.y), start, turned, w), c.x, c.y, r + w);
   }
+
+  // An arc of radius 20 to 200 mm whose chord of 3 to 40 micrometres lies along an axis,
+  // its centre on the chord's bisector: a sweep of 1.5e-5 to 2e-3 radians, or (under
+  // G75) all of the turn but that.
+  void TinyArc(bool singleQuadrant, double w) {
+    // Half a chord of 1.5 to 20 micrometres: ends at least the micrometre apart that
+    // the format asks of distinct points.
+    const double half = std::max(Grid(), Snap(std::uniform_real_distribution<double>(0.0015, 0.02)(more_)));
+    const bool longWay = !singleQuadrant && More(0.3);
+    // (The whole turn of a circle of 200 mm is made of thousands of chords: the long way
+    // round is taken on smaller ones.)
+    const double r = std::uniform_real_distribution<double>(longWay ? 5 : 20, longWay ? 20 : 200)(more_);
+    const double h = Snap(std::sqrt(r * r - half * half));
+    const bool across = More(0.5), above = More(0.5);
+    const double mx = Pos(3, 7), my = Pos(3, 7);
+    // The chord from s to e, the centre on the side `above` of it (in the chord's own
+    // frame: along x, the centre at +h or -h in y).
+    const auto point = [&](double along, double aside) {
+      return across ? P{mx + along, my + aside} : P{mx + aside, my + along};
+    };
+    const P s = point(-half, 0), e = point(half, 0), c = point(0, above ? h : -h);
+    // The short way from s to e turns counter-clockwise about a centre above the chord
+    // where it runs along x; with x and y swapped, the other way.
+    const bool shortCounterClockwise = above == across;
+    const bool counterClockwise = longWay ? !shortCounterClockwise : shortCounterClockwise;
+    text_ += To(s.x, s.y) + "D02*\n" + std::string(singleQuadrant ? "G74*\n" : "G75*\n") + Turning(counterClockwise);
+    const double i = c.x - s.x, j = c.y - s.y;
+    text_ += To(e.x, e.y) + "I" + Offset(singleQuadrant ? std::fabs(i) : i, true) + "J" +
+             Offset(singleQuadrant ? std::fabs(j) : j, false) + "D01*\nG01*\n";
+    const double radius = std::hypot(s.x - c.x, s.y - c.y);
+    const double start = std::atan2(s.y - c.y, s.x - c.x) * 180 / kPi;
+    double turned = std::atan2(e.y - c.y, e.x - c.x) * 180 / kPi - start;
+    turned = counterClockwise ? std::fmod(turned + 720, 360) : -std::fmod(720 - turned, 360);
+    if (longWay) {
+      Add(ArcStroke(c.x, c.y, radius, start, turned, w), c.x, c.y, radius + w);
+    } else {
+      // Short enough to be its chord within a billionth of a millimetre.
+      out_->push_back({Stroke(s, e, w), std::min(s.x, e.x) - w, std::min(s.y, e.y) - w, std::max(s.x, e.x) + w,
+                       std::max(s.y, e.y) + w, dark_});
+    }
+  }
   void MultiQuadrantArc() { Arc(false); }
   void SingleQuadrantArc() { Arc(true); }
 
-  // A rectangle whose top edge bulges out as a half circle.
+  // A rectangle whose top edge bulges out as a half circle (in the files of the whole
+  // grammar also as two single-quadrant arcs, and with a bottom edge broken by an arc of
+  // a few micrometres' chord about a centre far below).
   void RegionWithArc() {
-    const double x0 = Milli(1, 6), y0 = Milli(1, 6);
-    const double half = Int(300, 1500) / 1000.0, height = Milli(0.5, 3);
+    const double x0 = Pos(1, 6), y0 = Pos(1, 6);
+    const double half = Snap(Int(300, 1500) / 1000.0), height = Pos(0.5, 3);
     const double x1 = x0 + 2 * half, y1 = y0 + height, xm = x0 + half;
-    text_ += "G75*\nG36*\n" + To(x0, y0) + "D02*\nG01*\n";
+    const bool quadrants = grammar_ && More(0.5), tiny = grammar_ && More(0.5);
+    text_ += std::string(quadrants ? "G74*\n" : "G75*\n") + "G36*\n" + To(x0, y0) + "D02*\nG01*\n";
+    if (tiny) {
+      // A chord of about 10 micrometres (an even number of the grid's steps).
+      const double chord = 2 * std::max(Grid(), Snap(0.005)), r = 150;
+      const double a = Snap(xm - 0.2), b = a + chord;
+      const double drop = Snap(std::sqrt(r * r - chord * chord / 4));
+      text_ += To(a, y0) + "D01*\n" + Turning(false);
+      text_ += To(b, y0) + "I" + Offset((b - a) / 2, true) + "J" + Offset(quadrants ? drop : -drop, false) +
+               "D01*\nG01*\n";
+    }
     text_ += To(x1, y0) + "D01*\n";
-    text_ += To(x1, y1) + "D01*\nG03*\n";
-    text_ += To(x0, y1) + "I" + Offset(-half) + "J" + Offset(0) + "D01*\nG01*\n";
+    text_ += To(x1, y1) + "D01*\n" + Turning(true);
+    if (quadrants) {
+      text_ += To(xm, y1 + half) + "I" + Offset(half, true) + "J" + Offset(0, false) + "D01*\n";
+      text_ += To(x0, y1) + "I" + Offset(0, true) + "J" + Offset(half, false) + "D01*\nG01*\n";
+    } else {
+      text_ += To(x0, y1) + "I" + Offset(-half, true) + "J" + Offset(0, false) + "D01*\nG01*\n";
+    }
     text_ += To(x0, y0) + "D01*\nG37*\n";
     const Inside top = [=](double x, double y) { return y >= y1 && std::hypot(x - xm, y - y1) < half; };
     Add(Or(Box(xm, (y0 + y1) / 2, x1 - x0, y1 - y0), top), xm, y1, half + height);
@@ -385,8 +540,8 @@ class Generator {
       return swapped ? Box((ay + by) / 2, (ax + bx) / 2, by - ay, bx - ax)
                      : Box((ax + bx) / 2, (ay + by) / 2, bx - ax, by - ay);
     };
-    const auto micro = [&](double v) { return Offset(v); };
-    const double x0 = Milli(1, 2.5), y0 = Milli(1, 2.5), x1 = Milli(7.5, 9), y1 = Milli(7.5, 9);
+    
+    const double x0 = Pos(1, 2.5), y0 = Pos(1, 2.5), x1 = Pos(7.5, 9), y1 = Pos(7.5, 9);
     struct Hole {
       double x0, y0, x1, y1, c;  // its box, the height of its cut-in
       bool round;
@@ -399,16 +554,16 @@ class Generator {
       h.round = fault != ContourFault::kVertexOnEdge && Chance(0.3);
       if (h.round) {
         // The hole fits its band and the width between the cut-in side and the right side.
-        const double r = Milli(0.2, 0.45 * std::min(high - low, x1 - x0 - 1));
-        h.c = Milli(low + r + 0.01, high - r - 0.01);
-        h.x0 = Milli(x0 + 0.5, x1 - 2 * r - 0.5);
+        const double r = Pos(0.2, 0.45 * std::min(high - low, x1 - x0 - 1));
+        h.c = Pos(low + r + 0.01, high - r - 0.01);
+        h.x0 = Pos(x0 + 0.5, x1 - 2 * r - 0.5);
         h = {h.x0, h.c - r, h.x0 + 2 * r, h.c + r, h.c, true};
       } else {
-        h.y0 = Milli(low, low + 0.2 * (high - low));
-        h.y1 = Milli(high - 0.2 * (high - low), high);
-        h.c = Milli(h.y0 + 0.05, h.y1 - 0.05);
-        h.x0 = Milli(x0 + 0.5, x0 + 2);
-        h.x1 = Milli(h.x0 + 0.5, x1 - 0.5);
+        h.y0 = Pos(low, low + 0.2 * (high - low));
+        h.y1 = Pos(high - 0.2 * (high - low), high);
+        h.c = Pos(h.y0 + 0.05, h.y1 - 0.05);
+        h.x0 = Pos(x0 + 0.5, x0 + 2);
+        h.x1 = Pos(h.x0 + 0.5, x1 - 0.5);
       }
     }
     text_ += "G75*\nG36*\n";
@@ -416,7 +571,7 @@ class Generator {
     Inside copper = box(x0, y0, x1, y1);
     if (fault == ContourFault::kSpike) {
       // Along the bottom to a point, back part of the way, then on.
-      const double far = Milli(x0 + 2, x1 - 1), back = Milli(x0 + 0.5, far - 0.5);
+      const double far = Pos(x0 + 2, x1 - 1), back = Pos(x0 + 0.5, far - 0.5);
       const int farLine = Line();
       at(far, y0, "D01*\n");
       *told = {Line(), "runs along part of the edge at line " + std::to_string(farLine)};
@@ -426,8 +581,8 @@ class Generator {
     const Hole& notched = holes.front();
     if (fault == ContourFault::kVertexOnEdge) {
       // A notch in the right side whose tip lies on the right edge of the lowest hole.
-      const double tip = Milli(notched.y0 + 0.1, notched.y1 - 0.1);
-      const double below = Milli(notched.y0, tip - 0.05), above = Milli(tip + 0.05, notched.y1);
+      const double tip = Pos(notched.y0 + 0.1, notched.y1 - 0.1);
+      const double below = Pos(notched.y0, tip - 0.05), above = Pos(tip + 0.05, notched.y1);
       at(x1, below, "D01*\n");
       told->line = Line();  // the edge to the tip, named by the hole's edge it touches
       at(notched.x1, tip, "D01*\n");
@@ -437,11 +592,12 @@ class Generator {
     }
     if (fault == ContourFault::kFullCircle) {
       // A circle hung on the right side from the inside, between the holes' bands.
-      const double r = Milli(0.05, 0.1), y = Milli(y1 - 0.25 + r, y1 - r - 0.01);
-      at(x1, y, swapped ? "D01*\nG02*\n" : "D01*\nG03*\n");
+      const double r = Pos(0.05, 0.1), y = Pos(y1 - 0.25 + r, y1 - r - 0.01);
+      at(x1, y, "D01*\n");
+      text_ += Turning(!swapped);
       *told = {Line(), "a full circle inside a region's contour of more edges"};
       at(x1, y, "");
-      text_ += (swapped ? "I0J" + micro(-r) : "I" + micro(-r) + "J0") + "D01*\nG01*\n";
+      text_ += (swapped ? "I0J" + Offset(-r, false) : "I" + Offset(-r, true) + "J0") + "D01*\nG01*\n";
     }
     at(x1, y1, "D01*\n");
     at(x0, y1, "D01*\n");
@@ -451,14 +607,14 @@ class Generator {
       const int inLine = Line();
       if (fault == ContourFault::kSplitCutIn && k == 0) {
         // In by two edges, back by one: the way back runs along part of each.
-        at(Milli(x0 + 0.1, h.x0 - 0.1), h.c, "D01*\n");
+        at(Pos(x0 + 0.1, h.x0 - 0.1), h.c, "D01*\n");
       }
       at(h.x0, h.c, "D01*\n");
       if (h.round) {
         const double r = (h.x1 - h.x0) / 2;
-        text_ += swapped ? "G03*\n" : "G02*\n";
+        text_ += Turning(swapped);
         at(h.x0, h.c, "");
-        text_ += (swapped ? "I0J" + micro(r) : "I" + micro(r) + "J0") + "D01*\nG01*\n";
+        text_ += (swapped ? "I0J" + Offset(r, false) : "I" + Offset(r, true) + "J0") + "D01*\nG01*\n";
         copper = Minus(copper, swapped ? Disc(h.c, h.x0 + r, r) : Disc(h.x0 + r, h.c, r));
       } else {
         at(h.x0, h.y1, "D01*\n");
@@ -501,8 +657,8 @@ class Generator {
       Polarity();
       Transform();
       const P middle = transform_.Map(5, 5);
-      const double x = std::round((Real(3, 7) - middle.x) * 1000) / 1000;
-      const double y = std::round((Real(3, 7) - middle.y) * 1000) / 1000;
+      const double x = Snap(Real(3, 7) - middle.x);
+      const double y = Snap(Real(3, 7) - middle.y);
       text_ += To(x, y) + "D03*\n";
       // Flashed clear, every object of the block turns over.
       for (const Shape& s : content) out_->push_back(transform_.Place(s, x, y, dark_ ? s.dark : !s.dark));
@@ -513,10 +669,14 @@ class Generator {
   void Repeated() {
     const int nx = Int(1, 2), ny = Int(1, 3);
     const double dx = Milli(0, 3), dy = Milli(0, 3);
-    text_ += "%SRX" + std::to_string(nx) + "Y" + std::to_string(ny) + "I" + Num(dx) + "J" + Num(dy) + "*%\n";
+    text_ += "%SRX" + std::to_string(nx) + "Y" + std::to_string(ny) + "I" + Size(dx) + "J" + Size(dy) + "*%\n";
     PointUndefined();
     const std::size_t first = shapes_.size();
-    for (int k = Int(1, 3); k > 0; --k) Object();
+    // In the files of the whole grammar, block apertures flashed in the block repeated.
+    for (int k = Int(1, 3); k > 0; --k) {
+      if (grammar_ && More(0.3)) Block(1);
+      else Object();
+    }
     text_ += "%SR*%\n";
     PointUndefined();
     // The format leaves the current point undefined after a repeat: the next point is
@@ -534,7 +694,15 @@ class Generator {
   }
 
   std::mt19937 rng_, more_;
-  const bool transformed_;
+  const bool transformed_, grammar_;
+  // The file's unit (file units per millimetre), coordinate digits, and image commands:
+  // the coordinates' mirror and scale, and the whole image's quarter turns.
+  double unit_ = 1;
+  int integers_ = 4, decimals_ = 6;
+  bool mirrorA_ = false, mirrorB_ = false;
+  double scale_ = 1;
+  int turn_ = 0;
+  std::string imageCommands_;
   std::string text_;
   bool incremental_ = false, pointKnown_ = true;  // the point (0, 0) at the start
   bool trailing_ = false;                         // trailing zeros left out
@@ -546,20 +714,16 @@ class Generator {
   int next_ = 10;
 };
 
-// The image the shapes make, laid one after the other on a bare window; rows from the
-// bottom.
-std::vector<char> Render(const std::vector<Shape>& shapes, int side) {
-  std::vector<char> bits(static_cast<std::size_t>(side) * side, 0);
-  for (const Shape& s : shapes) {
-    const int c0 = std::max(0, static_cast<int>(std::floor(s.x0 / kPixel))),
-              c1 = std::min(side - 1, static_cast<int>(s.x1 / kPixel));
-    const int r0 = std::max(0, static_cast<int>(std::floor(s.y0 / kPixel))),
-              r1 = std::min(side - 1, static_cast<int>(s.y1 / kPixel));
-    for (int r = r0; r <= r1; ++r)
-      for (int c = c0; c <= c1; ++c)
-        if (s.inside((c + 0.5) * kPixel, (r + 0.5) * kPixel)) bits[static_cast<std::size_t>(r) * side + c] = s.dark;
-  }
-  return bits;
+// Whether a point of the window is copper in the image the shapes make, laid one after
+// the other (the last to cover a point decides), the whole image placed by `image`
+// (from where a point of the window lies in the design).
+Inside Composite(const std::vector<Shape>& shapes, std::function<P(double, double)> designOf) {
+  return [&shapes, designOf](double x, double y) {
+    const P q = designOf(x, y);
+    for (auto it = shapes.rbegin(); it != shapes.rend(); ++it)
+      if (q.x >= it->x0 && q.x <= it->x1 && q.y >= it->y0 && q.y <= it->y1 && it->inside(q.x, q.y)) return it->dark;
+    return false;
+  };
 }
 
 // The image as a plain bitmap ("P1", top row first), as the kept files hold it.
@@ -588,10 +752,20 @@ bool ReadBitmap(const std::string& text, std::vector<char>& bits, int& side) {
 }
 
 // Whether the reader's copper for `text` matches the image `want` (side x side pixels
-// over the window) within 1 % of its area, with nothing told but `told`; what differs is
-// printed with `label` and the file.
+// over the window) within 1 % of its area, with nothing told but `told`; and, given the
+// copper as a point-inside test, whether the calculation's cells hold it: within 1 % of
+// it in all, as the drawing file (the files' copper and the drawing file's differ by up
+// to 0.7 % where round shapes meet), and cell by cell within that and what the coverage
+// bitmap's pixels on the cells' borders share out by their part in each cell (half a
+// pixel along the copper's edges). What differs is printed with `label` and the file.
+// The share of each pixel the copper wanted covers, and the length of its edges.
+struct Shares {
+  std::vector<double> share;
+  double edge = 0;
+};
+
 bool SameCopper(const std::string& label, const std::string& text, const std::vector<char>& want, int side,
-                TempDir& dir, const Told* told = nullptr) {
+                TempDir& dir, const Told* told = nullptr, const Shares* copper = nullptr) {
   const std::string source = dir.Write("generated.gbr", text).string(), out = (dir / "generated.gbf").string();
   Messages said;
   if (!ConvertGerberToGbf(source, out, said)) {
@@ -613,28 +787,57 @@ bool SameCopper(const std::string& label, const std::string& text, const std::ve
   const double pixel = kWindow / side;
   ExactGeometryRaster raster(0, 0, kWindow / 1000, kWindow / 1000, pixel / 1000);
   DrawRecords(records, raster);
-  long copper = 0, wrong = 0, drawn = 0;
+  long pixels = 0, wrong = 0, drawn = 0;
+  double wx0 = HUGE_VAL, wy0 = HUGE_VAL, wx1 = -HUGE_VAL, wy1 = -HUGE_VAL;  // where they differ, mm
   for (int r = 0; r < side; ++r)
     for (int c = 0; c < side; ++c) {
       const bool w = want[static_cast<std::size_t>(r) * side + c] != 0;
-      copper += w;
+      pixels += w;
       wrong += w != raster.Covered(c, r);
       drawn += raster.Covered(c, r);
+      if (w != raster.Covered(c, r))
+        wx0 = std::min(wx0, c * pixel), wy0 = std::min(wy0, r * pixel), wx1 = std::max(wx1, (c + 1) * pixel),
+        wy1 = std::max(wy1, (r + 1) * pixel);
     }
-  if (wrong <= std::max(5L, copper / 100) && toldRight && said.size() == (told ? 1u : 0u)) return true;
-  ADD_FAILURE() << label << ": " << wrong << " pixels differ of " << copper << " copper (" << drawn << " drawn)\n"
+  if (wrong > std::max(5L, pixels / 100) || !toldRight || said.size() != (told ? 1u : 0u)) {
+    if (const char* keep = std::getenv("GERBER_KEEP")) {
+      std::vector<char> got(want.size());
+      for (int r = 0; r < side; ++r)
+        for (int c = 0; c < side; ++c) got[static_cast<std::size_t>(r) * side + c] = raster.Covered(c, r);
+      std::ofstream(std::filesystem::path(keep) / "got.pbm", std::ios::binary) << Bitmap(got, side);
+    }
+    ADD_FAILURE() << label << ": " << wrong << " pixels differ of " << pixels << " copper (" << drawn
+                  << " drawn), within x " << wx0 << " .. " << wx1 << ", y " << wy0 << " .. " << wy1 << " mm\n"
+                  << text;
+    return false;
+  }
+  if (!copper) return true;
+  double area = 0;
+  for (const double v : copper->share) area += v * pixel * pixel;
+  // The drawing file just written, as the artwork of a board the size of the window.
+  CalculationBoard board(out, kWindow, kWindow, kCellMesh, dir);
+  const double calculated = board.Copper(), cells = board.CellDifference(copper->share, side, pixel);
+  const double tolerance = std::max(0.01 * area, 0.001);
+  const double cellTolerance = tolerance + 0.5 * board.BitmapPixel() * copper->edge;
+  if (std::fabs(calculated - area) <= tolerance && cells <= cellTolerance) return true;
+  ADD_FAILURE() << label << ": the calculation holds " << calculated << " mm2 of " << area << " mm2 (cells differ by "
+                << cells << " mm2, " << cellTolerance << " allowed)\n"
                 << text;
   return false;
 }
 
 // A random file against the image its generator meant. A failing one is written with
 // that image into GERBER_KEEP (when set), to be kept in tests/data/import/gerber_generated.
-bool SameCopper(unsigned seed, bool transformed, TempDir& dir) {
+bool SameCopper(unsigned seed, bool transformed, bool grammar, TempDir& dir) {
   std::vector<Shape> shapes;
-  const std::string text = Generator(seed, transformed).File(shapes);
+  Generator generator(seed, transformed, grammar);
+  const std::string text = generator.File(shapes);
   const int side = static_cast<int>(std::lround(kWindow / kPixel));
-  const std::vector<char> want = Render(shapes, side);
-  if (SameCopper("seed " + std::to_string(seed), text, want, side, dir)) return true;
+  const Inside copper = Composite(shapes, [&generator](double x, double y) { return generator.DesignOf(x, y); });
+  std::vector<char> want;
+  Shares shares;
+  shares.share = ShareImage(copper, 0, 0, side, side, kPixel, shares.edge, &want, 4);
+  if (SameCopper("seed " + std::to_string(seed), text, want, side, dir, nullptr, &shares)) return true;
   if (const char* keep = std::getenv("GERBER_KEEP")) {
     const std::filesystem::path folder(keep);
     std::ofstream(folder / ("seed" + std::to_string(seed) + ".gbr"), std::ios::binary) << text;
@@ -650,15 +853,15 @@ TEST_P(GerberGeneratedFiles, MatchTheirImage) {
   RecordingHost host;
   TempDir dir;
   const int shard = GetParam();
-  const bool transformed = shard >= kFirstTransformedShard;
+  const bool transformed = shard >= kFirstTransformedShard, grammar = shard >= kFirstGrammarShard;
   if (const char* one = std::getenv("GERBER_SEED")) {
-    if (shard == 0 || shard == kFirstTransformedShard)
-      SameCopper(static_cast<unsigned>(std::atol(one)), transformed, dir);
+    if (shard == 0 || shard == kFirstTransformedShard || shard == kFirstGrammarShard)
+      SameCopper(static_cast<unsigned>(std::atol(one)), transformed, grammar, dir);
     return;
   }
   int failed = 0;
   const unsigned first = kFirstSeed + static_cast<unsigned>(shard * kCasesPerShard);
-  for (int k = 0; k < kCasesPerShard && failed < 3; ++k) failed += !SameCopper(first + k, transformed, dir);
+  for (int k = 0; k < kCasesPerShard && failed < 3; ++k) failed += !SameCopper(first + k, transformed, grammar, dir);
   EXPECT_EQ(failed, 0);
 }
 
@@ -669,6 +872,9 @@ INSTANTIATE_TEST_SUITE_P(SeedsD, GerberGeneratedFiles, ::testing::Values(3));
 INSTANTIATE_TEST_SUITE_P(TransformedSeedsA, GerberGeneratedFiles, ::testing::Values(4));
 INSTANTIATE_TEST_SUITE_P(TransformedSeedsB, GerberGeneratedFiles, ::testing::Values(5));
 INSTANTIATE_TEST_SUITE_P(TransformedSeedsC, GerberGeneratedFiles, ::testing::Values(6));
+INSTANTIATE_TEST_SUITE_P(GrammarSeedsA, GerberGeneratedFiles, ::testing::Values(7));
+INSTANTIATE_TEST_SUITE_P(GrammarSeedsB, GerberGeneratedFiles, ::testing::Values(8));
+INSTANTIATE_TEST_SUITE_P(GrammarSeedsC, GerberGeneratedFiles, ::testing::Values(9));
 
 // Random contours with holes on cut-ins, each written against the format in one way (an
 // edge running back along part of the one before, a cut-in split on its way in only, a
@@ -687,7 +893,11 @@ TEST(GerberGeneratedContours, ForbiddenOnesAreToldWhereTheyAre) {
     Told told;
     const unsigned seed = kFirstSeed + 100000 + k;
     const std::string text = Generator(seed, false).ContourFile(faults[k % 4], shapes, told);
-    failed += !SameCopper("contour seed " + std::to_string(seed), text, Render(shapes, side), side, dir, &told);
+    const Inside copper = Composite(shapes, [](double x, double y) { return P{x, y}; });
+    Shares shares;
+    std::vector<char> want;
+    shares.share = ShareImage(copper, 0, 0, side, side, kPixel, shares.edge, &want, 4);
+    failed += !SameCopper("contour seed " + std::to_string(seed), text, want, side, dir, &told, &shares);
   }
   EXPECT_EQ(failed, 0);
 }

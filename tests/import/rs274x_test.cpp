@@ -457,10 +457,16 @@ TEST_F(GerberFixture, CarriageReturnsAndSeveralBlocksPerLine) {
 
 TEST_F(GerberFixture, HostileInputsAreBounded) {
   const BuiltInTexts builtInTexts;
-  // A huge aperture number: one message, nothing allocated for it.
-  Read("%FSLAX33Y33*%%MOMM*%%ADD2000000000C,1*%%ADD2000000001C,1*%D2000000000*X1Y1D03*M02*");
-  EXPECT_EQ(said_.size(), 1u);
-  EXPECT_LE(import_->WiringDrawing()->Attributes->Capacity(), 30);
+  // Aperture numbers go to 2^31 - 1: huge ones are kept at numbers the reader picks,
+  // nothing allocated beyond those a file may write itself. One beyond is told.
+  const auto& huge = Read("%FSLAX33Y33*%%MOMM*%%ADD2000000000C,1*%%ADD2000000001C,1*%D2000000000*X1Y1D03*M02*");
+  EXPECT_TRUE(said_.empty());
+  EXPECT_EQ(All<Gm2DCircle>(huge, kGm2DCircle).size(), 1u);
+  EXPECT_LE(import_->WiringDrawing()->Attributes->Capacity(), kMaxToolNumber + 100);
+  Read("%FSLAX33Y33*%%MOMM*%\n%ADD99999999999C,1*%M02*");
+  ASSERT_EQ(said_.size(), 1u);
+  EXPECT_NE(said_[0].text.find(":2: %ADD99999999999C,1*%: aperture number D99999999999"), std::string::npos)
+      << said_[0].text;
 
   // A 100,000-character block is read whole, without a word: the letters that are no
   // field are passed over.

@@ -70,18 +70,43 @@ TEST(CellRates, BlockMeansOfTheRedChannel) {
   EXPECT_DOUBLE_EQ(rates[3], (20 + 30 + 40) / 3.0 / 255);
 }
 
-TEST(CellRates, CellsNarrowerThanAPixelReadTheColumnAtTheirLeftEdge) {
+TEST(CellRates, CellsShareThePixelsOnTheirBorders) {
   std::vector<int> reds(10 * 2, 0);
-  reds[0] = reds[10] = 255;  // column 0 only
+  reds[0] = reds[10] = 255;  // column 0
   reds[1] = reds[11] = 100;  // column 1
   const TestBitmap b(10, 2, reds);
   const Values mx = {0, 0.1, 0.2, 1.05, 10}, my = {0, 5};
   const Values rates = Coverage(b.view, FindBoardCellRange(mx, my, 10, 5), mx, my);
   ASSERT_EQ(rates.size(), 4u);
-  EXPECT_DOUBLE_EQ(rates[0], 1.0);
+  EXPECT_DOUBLE_EQ(rates[0], 1.0);  // inside column 0
   EXPECT_DOUBLE_EQ(rates[1], 1.0);
-  EXPECT_DOUBLE_EQ(rates[2], 1.0);  // 0.2 .. 1.05: column 0 only (trunc 0 .. 1)
-  EXPECT_DOUBLE_EQ(rates[3], 100 / 9.0 / 255);
+  // 0.2 .. 1.05: 0.8 of column 0 and 0.05 of column 1.
+  EXPECT_NEAR(rates[2], (0.8 * 255 + 0.05 * 100) / 0.85 / 255, 1e-12);
+  EXPECT_NEAR(rates[3], 0.95 * 100 / 8.95 / 255, 1e-12);
+}
+
+// Whatever the lines, the cells hold the bitmap's copper: no pixel on a border is
+// counted whole on both sides, or on neither.
+TEST(CellRates, CellsHoldTheBitmapsCopperWhateverTheirWidths) {
+  std::vector<int> reds(37 * 23);
+  for (std::size_t i = 0; i < reds.size(); ++i) reds[i] = static_cast<int>((i * 7919) % 256);
+  const TestBitmap b(37, 23, reds);
+  double bitmap = 0;
+  for (const int red : reds) bitmap += red / 255.0;
+  bitmap *= (10.0 / 37) * (6.0 / 23);
+  for (const double width : {0.013, 0.09, 0.25, 0.31, 1.7}) {
+    Values mx, my;
+    for (double x = 0; x < 10; x += width) mx.push_back(x);
+    for (double y = 0; y < 6; y += width * 1.3) my.push_back(y);
+    mx.push_back(10), my.push_back(6);
+    const BoardCellRange r = FindBoardCellRange(mx, my, 10, 6);
+    const Values rates = Coverage(b.view, r, mx, my);
+    double cells = 0;
+    for (int j = 0; j < r.BoardCellNY; ++j)
+      for (int i = 0; i < r.BoardCellNX; ++i)
+        cells += rates[static_cast<std::size_t>(j) * r.BoardCellNX + i] * (mx[i + 1] - mx[i]) * (my[j + 1] - my[j]);
+    EXPECT_NEAR(cells, bitmap, 1e-9 * bitmap) << width;
+  }
 }
 
 TEST(CellRates, WiringRatesOfALayer) {
