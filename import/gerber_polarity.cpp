@@ -270,7 +270,7 @@ Bounds ObjectBounds(const Gm2DDrawing& drawing, const Gm2DEntity& e) {
 }
 
 ClearLayering LayClearObjects(Gm2DDrawing& drawing, ShapeWork& work, const std::function<bool(std::size_t)>& room,
-                             const RegionRule& evenOdd) {
+                              const RegionRule& evenOdd) {
   ClearLayering result;
   const int count = drawing.GetEntityCount();
   bool anyClear = false;

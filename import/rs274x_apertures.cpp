@@ -219,8 +219,7 @@ void Rs274xReader::DefineAperture(std::string_view text) {
   } else {
     // A macro must be defined before an aperture names it: this one is made when the
     // macro follows, and told either way.
-    pendingMacros_.push_back(
-        {slot, macroName, Construct(), std::move(parameters), apertureUnit_, blockLine_});
+    pendingMacros_.push_back({slot, macroName, Construct(), std::move(parameters), apertureUnit_, blockLine_});
     return;
   }
   SetAperture(std::move(a));

@@ -271,8 +271,7 @@ void Rs274xReader::ReportFaults() {
   if (!shapesCut_.empty())
     Say("$GBRSHAPECUT", {DCodes(shapesCut_), std::to_string(kMaxPolygonVertices), std::to_string(kMaxMoireRings),
                          std::to_string(kMaxMoireRings)});
-  if (budgetSpentAt_ > 0)
-    Say("$GBRSHAPEBUDGET", {std::to_string(maxAperturePoints_), ApertureName(budgetSpentAt_)});
+  if (budgetSpentAt_ > 0) Say("$GBRSHAPEBUDGET", {std::to_string(maxAperturePoints_), ApertureName(budgetSpentAt_)});
   if (!tooEntangled_.empty()) Say("$GBRMACROENTANGLED", {DCodes(tooEntangled_)});
   if (entangledRegions_ > 0) Say("$GBRREGIONENTANGLED", {std::to_string(entangledRegions_)});
   if (selfCrossing_ > 0)

@@ -284,8 +284,8 @@ TEST(RealCopperLayers, CellsHoldTheReferenceCopper) {
     RecordingHost host;
     TempDir dir;
     for (const double mesh : {0.25, 0.5, 1.0}) {
-      CalculationBoard board(std::string(KALVO_TESTDATA_DIR) + "/import/" + p.file, p.dx, p.dy, mesh, dir, 0,
-                             p.offsetX, p.offsetY);
+      CalculationBoard board(std::string(KALVO_TESTDATA_DIR) + "/import/" + p.file, p.dx, p.dy, mesh, dir, 0, p.offsetX,
+                             p.offsetY);
       ASSERT_TRUE(LayerArt(*board.doc).HasData()) << p.file;
       const double copper = board.Copper(), reference = p.referenceFraction * p.dx * p.dy;
       std::printf("%-32s mesh %.2f: %10.4f mm2, reference %10.4f mm2 (%+.3f %%)\n", p.file, mesh, copper, reference,

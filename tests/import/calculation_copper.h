@@ -61,8 +61,8 @@ inline std::vector<double> ShareImage(const std::function<bool(double, double)>&
 // offsets), with grid lines every `mesh` millimetres (the first `shift` from the
 // board's edge, as the objects' edges put them) and the copper rates of its cells.
 struct CalculationBoard {
-  CalculationBoard(const std::string& gerberPath, double dx, double dy, double mesh, TempDir& dir,
-                   double shift = 0, double offsetX = 0, double offsetY = 0)
+  CalculationBoard(const std::string& gerberPath, double dx, double dy, double mesh, TempDir& dir, double shift = 0,
+                   double offsetX = 0, double offsetY = 0)
       : doc(ArtworkBoardDoc(dx, dy, (dir / "").string())) {
     // A drawing file is read as it is: no work folder, and no picture of the bitmap.
     if (gerberPath.size() > 4 && gerberPath.compare(gerberPath.size() - 4, 4, ".gbf") == 0) doc->WorkFolder.clear();

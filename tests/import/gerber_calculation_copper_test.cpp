@@ -23,26 +23,28 @@ using gerber_oracle::kHead;
 struct Case {
   const char* what;
   std::string text;
-  double area;         // mm², the copper the format defines
-  double tolerance;    // of the area, as its curves need
-  const char* told;    // words of the warning that names the file and the line, or null
-  int line;            // that line
+  double area;       // mm², the copper the format defines
+  double tolerance;  // of the area, as its curves need
+  const char* told;  // words of the warning that names the file and the line, or null
+  int line;          // that line
 };
 
 // A track 1 mm wide from (5, 5) to (24.995, 5), then an arc of radius 150 mm whose
 // chord is 10 micrometres (a sweep of 6.7e-5 radians): 20.005 mm of track and its
 // round ends. Read as a full circle, it was a ring across the board.
 std::string TinyArcTrack(bool singleQuadrant, const char* g03) {
-  return kHead + "%ADD10C,1*%\nD10*\n" + (singleQuadrant ? "G74*\n" : "G75*\n") + At(5, 5) + "D02*\n" +
-         At(24.995, 5) + "D01*\n" + g03 + "*\n" + At(25.005, 5) + (singleQuadrant ? "I5000J150000000" : "I5000J150000000") +
+  return kHead + "%ADD10C,1*%\nD10*\n" + (singleQuadrant ? "G74*\n" : "G75*\n") + At(5, 5) + "D02*\n" + At(24.995, 5) +
+         "D01*\n" + g03 + "*\n" + At(25.005, 5) + (singleQuadrant ? "I5000J150000000" : "I5000J150000000") +
          "D01*\nG01*\nM02*\n";
 }
 
 std::vector<Case> Cases() {
   const double track = 20.005 * 1 + kPi / 4;
   std::vector<Case> cases;
-  cases.push_back({"a track ending in an arc of 6.7e-5 rad (G75)", TinyArcTrack(false, "G03"), track, 0.002, nullptr, 0});
-  cases.push_back({"a track ending in an arc of 6.7e-5 rad (G74)", TinyArcTrack(true, "G03"), track, 0.002, nullptr, 0});
+  cases.push_back(
+      {"a track ending in an arc of 6.7e-5 rad (G75)", TinyArcTrack(false, "G03"), track, 0.002, nullptr, 0});
+  cases.push_back(
+      {"a track ending in an arc of 6.7e-5 rad (G74)", TinyArcTrack(true, "G03"), track, 0.002, nullptr, 0});
   {
     // A region whose bottom edge is the same arc: 20.005 x 10 (the arc's sliver is
     // 8e-8 mm²).
@@ -56,37 +58,38 @@ std::vector<Case> Cases() {
   const std::string toTheArc = kHead + "%ADD10C,1*%\nD10*\nG75*\n" + At(20, 10) + "D02*\n";
   cases.push_back({"a lower-case g03", toTheArc + "g03*\n" + At(10, 10) + "I-5000000J0D01*\nG01*\nM02*\n", halfCircle,
                    0.002, "g03*: written in a style the format revoked in 2020", 8});
-  cases.push_back({"lower-case codes in an operation",
-                   toTheArc + "g03x10000000y10000000i-5000000j0d01*\nG01*\nM02*\n", halfCircle, 0.002,
-                   "read as G03X10000000Y10000000I-5000000J0D01*", 8});
-  cases.push_back({"G3 and G1 alone", toTheArc + "G3*\n" + At(10, 10) + "I-5000000J0D01*\nG1*\n" + At(2, 2) + "D02*\n" + At(12, 2) +
-                       "D01*\nM02*\n",
-                   halfCircle + 10 + kPi / 4, 0.002, "G3*: written in a style the format revoked in 2020", 8});
+  cases.push_back({"lower-case codes in an operation", toTheArc + "g03x10000000y10000000i-5000000j0d01*\nG01*\nM02*\n",
+                   halfCircle, 0.002, "read as G03X10000000Y10000000I-5000000J0D01*", 8});
+  cases.push_back(
+      {"G3 and G1 alone",
+       toTheArc + "G3*\n" + At(10, 10) + "I-5000000J0D01*\nG1*\n" + At(2, 2) + "D02*\n" + At(12, 2) + "D01*\nM02*\n",
+       halfCircle + 10 + kPi / 4, 0.002, "G3*: written in a style the format revoked in 2020", 8});
   cases.push_back({"G2 alone, three digits", toTheArc + "G002*\n" + At(10, 10) + "I-5000000J0D01*\nM02*\n", halfCircle,
                    0.002, "it was read as G02*", 8});
   {
     // A 40 x 20 outline with a 20 x 10 hole on a cut-in, the hole traversed the way the
     // outline runs (counter-clockwise both): the format makes it a hole all the same.
-    const std::vector<std::pair<double, double>> contour = {{40, 0}, {40, 20}, {0, 20}, {0, 10}, {10, 10}, {10, 5},
-                                                            {30, 5}, {30, 15}, {10, 15}, {10, 10}, {0, 10}, {0, 0}};
+    const std::vector<std::pair<double, double>> contour = {{40, 0}, {40, 20}, {0, 20},  {0, 10},  {10, 10}, {10, 5},
+                                                            {30, 5}, {30, 15}, {10, 15}, {10, 10}, {0, 10},  {0, 0}};
     std::string text = kHead + "G36*\n" + At(0, 0) + "D02*\n";
     for (const auto& [x, y] : contour) text += At(x, y) + "D01*\n";
     cases.push_back({"a cut-in hole traversed the outline's way", text + "G37*\nM02*\n", 600, 0.0005, nullptr, 0});
     // The same contour clear over a dark 40 x 20 region: the hole keeps its copper.
     const std::string dark = kHead + "G36*\n" + At(0, 0) + "D02*\n" + At(40, 0) + "D01*\n" + At(40, 20) + "D01*\n" +
                              At(0, 20) + "D01*\n" + At(0, 0) + "D01*\nG37*\n%LPC*%\n";
-    cases.push_back({"a clear cut-in hole traversed the outline's way", dark + text.substr(kHead.size()) + "G37*\nM02*\n",
-                     200, 0.0005, nullptr, 0});
+    cases.push_back({"a clear cut-in hole traversed the outline's way",
+                     dark + text.substr(kHead.size()) + "G37*\nM02*\n", 200, 0.0005, nullptr, 0});
   }
   // Aperture numbers go to 2^31 - 1: a disc of 2 mm flashed with each.
-  cases.push_back({"aperture D100000", kHead + "%ADD100000C,2*%\nD100000*\n" + At(5, 5) + "D03*\nM02*\n", kPi, 0.002,
-                   nullptr, 0});
+  cases.push_back(
+      {"aperture D100000", kHead + "%ADD100000C,2*%\nD100000*\n" + At(5, 5) + "D03*\nM02*\n", kPi, 0.002, nullptr, 0});
   cases.push_back({"apertures D2147483647 and D99999 beside it",
                    kHead + "%ADD2147483647C,2*%\n%ADD99999C,1*%\nD2147483647*\n" + At(5, 5) + "D03*\nD99999*\n" +
                        At(10, 5) + "D03*\nM02*\n",
                    kPi * 1.25, 0.002, nullptr, 0});
-  cases.push_back({"aperture D2147483648", kHead + "%ADD10C,2*%\n%ADD2147483648C,1*%\nD10*\n" + At(5, 5) + "D03*\nM02*\n",
-                   kPi, 0.002, "aperture number D2147483648 is above 2147483647", 5});
+  cases.push_back({"aperture D2147483648",
+                   kHead + "%ADD10C,2*%\n%ADD2147483648C,1*%\nD10*\n" + At(5, 5) + "D03*\nM02*\n", kPi, 0.002,
+                   "aperture number D2147483648 is above 2147483647", 5});
   return cases;
 }
 
@@ -148,8 +151,8 @@ TEST(GerberCalculationCopper, ThinTracksAtTheMeshesUsersChoose) {
       CalculationBoard board(path, 100, 100, mesh, dir, shift);
       EXPECT_TRUE(board.said.empty()) << board.said[0].text;
       const double got = board.Copper();
-      std::printf("thin tracks, mesh %.2f, lines from %.4f: %9.4f mm2 (want %9.4f, %+.3f %%)\n", mesh, shift, got,
-                  area, 100 * (got / area - 1));
+      std::printf("thin tracks, mesh %.2f, lines from %.4f: %9.4f mm2 (want %9.4f, %+.3f %%)\n", mesh, shift, got, area,
+                  100 * (got / area - 1));
       // The bitmap shades its pixels by the share the copper covers (exact along each of
       // 16 lines a row) and the cells take the pixels by the share inside them.
       EXPECT_NEAR(got, area, 0.002 * area) << mesh << " " << shift;

@@ -414,9 +414,7 @@ class Generator {
 
   // The code of an arc turning counter-clockwise (or not) in the image, as the file
   // writes it before its %MI%.
-  std::string Turning(bool counterClockwise) const {
-    return counterClockwise != ArcsTurned() ? "G03*\n" : "G02*\n";
-  }
+  std::string Turning(bool counterClockwise) const { return counterClockwise != ArcsTurned() ? "G03*\n" : "G02*\n"; }
 
   void Arc(bool singleQuadrant) {
     Transform();
@@ -508,8 +506,8 @@ class Generator {
       const double a = Snap(xm - 0.2), b = a + chord;
       const double drop = Snap(std::sqrt(r * r - chord * chord / 4));
       text_ += To(a, y0) + "D01*\n" + Turning(false);
-      text_ += To(b, y0) + "I" + Offset((b - a) / 2, true) + "J" + Offset(quadrants ? drop : -drop, false) +
-               "D01*\nG01*\n";
+      text_ +=
+          To(b, y0) + "I" + Offset((b - a) / 2, true) + "J" + Offset(quadrants ? drop : -drop, false) + "D01*\nG01*\n";
     }
     text_ += To(x1, y0) + "D01*\n";
     text_ += To(x1, y1) + "D01*\n" + Turning(true);
@@ -540,7 +538,7 @@ class Generator {
       return swapped ? Box((ay + by) / 2, (ax + bx) / 2, by - ay, bx - ax)
                      : Box((ax + bx) / 2, (ay + by) / 2, bx - ax, by - ay);
     };
-    
+
     const double x0 = Pos(1, 2.5), y0 = Pos(1, 2.5), x1 = Pos(7.5, 9), y1 = Pos(7.5, 9);
     struct Hole {
       double x0, y0, x1, y1, c;  // its box, the height of its cut-in
