@@ -221,3 +221,35 @@ TEST(DrillCellCopper, ALaterHoleLiesOverAnEarlierOne) {
     EXPECT_NEAR(got.area, c.meant, 0.001 * c.meant + 4 * got.pixelArea / 255) << c.name;
   }
 }
+
+// Routed slots (G85) along x, along y and aslant, 1 mm wide and 4 mm long, plated 25 µm:
+// the cells get the band of plating along both walls and round the ends. Their sides
+// along x lie inside a sixteenth of a pixel row, where the filling works out what each
+// part of it covers: that part too is copper at the slot's share. A slot's rows end
+// their chains of carried rounding each, so it may lose or gain half a step a pixel
+// row it spans, and the round ends stray as a hole's do.
+TEST(DrillCellCopper, SlotsGiveTheirPlatedBands) {
+  RecordingHost host;
+  TempDir dir;
+  constexpr double kPlating = 0.025, kWidth = 1.0, kLength = 4.0;
+  const struct {
+    double x0, y0, x1, y1;
+  } slots[] = {{2.0, 3.0123, 6.0, 3.0123},
+               {3.0, 6.0, 3.0, 10.0},
+               {8.0, 8.0, 8.0 + kLength / std::sqrt(2.0), 8.0 + kLength / std::sqrt(2.0)}};
+  for (const auto& s : slots) {
+    std::ostringstream text;
+    text.precision(10);
+    text << "M48\nMETRIC\nT1C" << kWidth << "\n%\nT1\nX" << s.x0 << "Y" << s.y0 << "G85X" << s.x1 << "Y" << s.y1
+         << "\nM30\n";
+    const std::string path = dir.Write("slot.drl", text.str()).string();
+    for (const double mesh : {0.25, 1.0}) {
+      const DrillCopper got = DrillCopperOnBoard(path, 0, kPlating, {0, 0, 15, 15}, mesh, dir.path().string() + "/");
+      ASSERT_TRUE(got.built) << got.said;
+      const double meant = PlatedBand(kWidth, kLength, kPlating);
+      const double rows = (std::fabs(s.y1 - s.y0) + kWidth) / got.pixel + 2;
+      EXPECT_NEAR(got.area, meant, 0.001 * meant + rows * got.pixelArea / 255 / 2)
+          << "slot from " << s.x0 << ", " << s.y0 << ", mesh " << mesh;
+    }
+  }
+}
