@@ -1,0 +1,267 @@
+// The program on a small screen (800 x 600) under a window manager, as a user of an old
+// laptop or a projector meets it: every dialog keeps its OK and Cancel on the screen,
+// where the pointer reaches them, and a click on OK closes it; Return presses OK.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/display.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "gui/app/button_bar.h"
+#include "gui/app/main_frame.h"
+#include "gui/dialogs/board_dialog.h"
+#include "gui/dialogs/edit_dialogs.h"
+#include "gui/dialogs/enclosure_dialog.h"
+#include "gui/dialogs/environment_dialog.h"
+#include "gui/dialogs/gerber_dialog.h"
+#include "gui/dialogs/gerber_page_panel.h"
+#include "gui/dialogs/heat_sink_dialog.h"
+#include "gui/dialogs/library_windows.h"
+#include "gui/dialogs/material_dialog.h"
+#include "gui/dialogs/part_dialogs.h"
+#include "gui/dialogs/parts_list_dialog.h"
+#include "gui/dialogs/via_dialogs.h"
+#include "gui/dialogs/wiring_dialogs.h"
+#include "gui/widgets/image_button.h"
+#include "forms/board_form.h"
+#include "forms/enclosure_form.h"
+#include "forms/environment_form.h"
+#include "forms/heat_sink_form.h"
+#include "forms/part_forms.h"
+#include "forms/via_forms.h"
+#include "forms/wiring_forms.h"
+#include "model/document.h"
+#include "shell/button_bar_logic.h"
+#include "tests/gui/ui_script.h"
+#include "tests/window/laptop_session.h"
+#include "tests/window/screen_clicks.h"
+#include "tests/window/user_input.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class SmallScreen : public LaptopSession, public ::testing::WithParamInterface<int> {
+ protected:
+  wxSize Screen() const override { return wxSize(800, 600); }
+
+  void ClickButton(int command) {
+    CDialogBtns& bar = *frame().buttonBar();
+    if (wxWindow* image = bar.imageButton(command)) {
+      ClickOn(*image);
+    } else {
+      ClickOn(*bar.textButton(command));
+    }
+  }
+};
+
+// The part of a control the user sees: cut by every window it lies in, up to its dialog.
+wxRect VisiblePart(const wxWindow& window) {
+  wxRect seen = window.GetScreenRect();
+  for (const wxWindow* outer = window.GetParent(); outer; outer = outer->GetParent()) {
+    seen.Intersect(wxRect(outer->ClientToScreen(wxPoint(0, 0)), outer->GetClientSize()));
+    if (outer->IsTopLevel()) break;
+  }
+  return seen;
+}
+
+std::string RectText(const wxRect& r) {
+  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+         std::to_string(r.height);
+}
+
+// The buttons `ids` of a dialog (or of a page of it) lie whole on the screen's work
+// area, none of them in a part of the dialog cut off; the dialog's size is written for
+// the record.
+void ExpectButtonsInReach(const wxWindow& dialog, const std::vector<int>& ids, const std::string& name) {
+  SCOPED_TRACE(name);
+  const wxRect work = wxDisplay(0u).GetClientArea();
+  const wxRect outer = wxGetTopLevelParent(const_cast<wxWindow*>(&dialog))->GetScreenRect();
+  const wxSize inside = wxGetTopLevelParent(const_cast<wxWindow*>(&dialog))->GetClientSize();
+  std::cout << "[ size at 800x600 ] " << name << ": " << outer.width << "x" << outer.height << " at " << outer.x << ","
+            << outer.y << " (inside " << inside.x << "x" << inside.y << ")\n";
+  EXPECT_TRUE(work.Contains(outer)) << RectText(outer) << " beyond the work area " << RectText(work);
+  for (int id : ids) {
+    const wxWindow* button = dialog.FindWindow(id);
+    ASSERT_NE(button, nullptr) << id;
+    ASSERT_TRUE(button->IsShownOnScreen()) << button->GetLabel().utf8_string();
+    const wxRect rect = button->GetScreenRect();
+    EXPECT_TRUE(work.Contains(rect)) << button->GetLabel().utf8_string() << " at " << RectText(rect);
+    EXPECT_EQ(VisiblePart(*button), rect) << button->GetLabel().utf8_string() << " is not wholly in sight";
+  }
+}
+
+}  // namespace
+
+// Each modal dialog, opened with the pointer, keeps OK and Cancel on the screen; a
+// click on OK closes it. The board dialog leads to the material setting and the Gerber
+// dialog, the parts list to its columns.
+TEST_P(SmallScreen, EveryModalDialogKeepsOkAndCancelOnTheScreenAndOkClosesIt) {
+  inputs_.systemLanguageId = GetParam();
+  Start(kFourLayer);
+  const auto okCloses = [&](int command, auto* type, const std::string& name) {
+    using Dialog = std::remove_pointer_t<decltype(type)>;
+    UiScript script;
+    Dialog* dialog = nullptr;
+    script.WaitFor(dialog)
+        .Then("placed", [pause = StepPause(500ms)]() mutable { return pause.Over(); })
+        .Do([&] {
+          ExpectButtonsInReach(*dialog, {wxID_OK, wxID_CANCEL}, name);
+        })
+        .Click([&] { return dialog->FindWindow(wxID_OK); })
+        .Then("closed by OK", [] { return UiScript::Shown<Dialog>() == nullptr; });
+    script.Start();
+    ClickButton(command);
+    ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 60s));
+    EXPECT_TRUE(script.Succeeded()) << name << ": " << script.Failure();
+  };
+  okCloses(kCmdEnvironment, static_cast<CDialogEnv*>(nullptr), "Environment");
+  okCloses(kCmdSizeAndConstitution, static_cast<CDialogGeometry*>(nullptr), "Size and constitution");
+  okCloses(kCmdPartsList, static_cast<CDialogLIBDLG*>(nullptr), "Parts list");
+
+  // The material setting over the board dialog, the list's columns over the list.
+  {
+    UiScript script;
+    CDialogGeometry* board = nullptr;
+    CDialogMATE* material = nullptr;
+    script.WaitFor(board)
+        .Then("placed", [pause = StepPause(500ms)]() mutable { return pause.Over(); })
+        .Click([&] { return board->FindWindow(board_ids::kMaterial); })
+        .WaitFor(material)
+        .Then("material placed", [pause = StepPause(500ms)]() mutable { return pause.Over(); })
+        .Do([&] {
+          ExpectButtonsInReach(*material, {wxID_OK, wxID_CANCEL}, "Material setting");
+        })
+        .Click([&] { return material->FindWindow(wxID_OK); })
+        .Then("material closed", [] { return UiScript::Shown<CDialogMATE>() == nullptr; })
+        .Click([&] { return board->FindWindow(wxID_CANCEL); })
+        .Then("board closed", [] { return UiScript::Shown<CDialogGeometry>() == nullptr; });
+    script.Start();
+    ClickButton(kCmdSizeAndConstitution);
+    ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 60s));
+    EXPECT_TRUE(script.Succeeded()) << script.Failure();
+  }
+  {
+    UiScript script;
+    CDialogLIBDLG* list = nullptr;
+    CDialogLIBSEL* columns = nullptr;
+    script.WaitFor(list)
+        .Then("placed", [pause = StepPause(500ms)]() mutable { return pause.Over(); })
+        .Click([&] { return list->FindWindow(parts_list_ids::kColumnsButton); })
+        .WaitFor(columns)
+        .Then("columns placed", [pause = StepPause(500ms)]() mutable { return pause.Over(); })
+        .Do([&] {
+          ExpectButtonsInReach(*columns, {wxID_OK, wxID_CANCEL}, "Parts list columns");
+        })
+        .Click([&] { return columns->FindWindow(wxID_OK); })
+        .Then("columns closed", [] { return UiScript::Shown<CDialogLIBSEL>() == nullptr; })
+        .Click([&] { return list->FindWindow(wxID_CANCEL); })
+        .Then("list closed", [] { return UiScript::Shown<CDialogLIBDLG>() == nullptr; });
+    script.Start();
+    ClickButton(kCmdPartsList);
+    ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 60s));
+    EXPECT_TRUE(script.Succeeded()) << script.Failure();
+  }
+
+  // The Gerber dialog from the board dialog's wiring data: its Apply and Close on the
+  // screen on both pages (the toolkit complains of nothing meanwhile, which the session
+  // checks at its end); Close goes back to the board dialog.
+  {
+    CDialogEx_GBF0& gerber = *frame().gerberDialog();
+    UiScript script;
+    CDialogGeometry* board = nullptr;
+    script.WaitFor(board)
+        .Then("placed", [pause = StepPause(500ms)]() mutable { return pause.Over(); })
+        .Click([&] { return board->FindWindow(board_ids::kWiringData); })
+        .Then("Gerber dialog shown",
+              [&] { return gerber.wiringPage().IsShownOnScreen() && !UiScript::Shown<CDialogGeometry>(); });
+    script.Start();
+    ClickButton(kCmdSizeAndConstitution);
+    ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 60s));
+    ASSERT_TRUE(script.Succeeded()) << script.Failure();
+    UserInput::Pause(500);
+    const GerberPagePanel* pages[] = {&gerber.wiringPage(), &gerber.drillPage()};
+    for (int tab = 0; tab < 2; ++tab) {
+      gerber.tabs()->SetSelection(tab);
+      UserInput::Pause(300);
+      ExpectButtonsInReach(*pages[tab], {gerber_ids::kApply, gerber_ids::kClose},
+                           tab == 0 ? "Gerber file, wiring page" : "Gerber file, thermal via page");
+    }
+    gerber.Close();
+    ASSERT_TRUE(PumpUntil([&] { return !gerber.IsShown(); }, 5s));
+  }
+}
+
+// Return typed in a field presses the dialog's OK: the environment dialog takes the
+// ambient temperature typed, the material setting the wiring's conductivity, the board
+// dialog and the enclosure dialog close as with OK.
+TEST_P(SmallScreen, ReturnInAFieldPressesOk) {
+  inputs_.systemLanguageId = GetParam();
+  CMainFrame& started = Start(kFourLayer);
+  const auto pressReturn = [](const std::string& what) {
+    return std::pair<std::string, std::function<bool()>>(what, [] { return wxUIActionSimulator().Char(WXK_RETURN); });
+  };
+  {
+    UiScript script;
+    CDialogEnv* environment = nullptr;
+    const auto [what, step] = pressReturn("Return in the ambient field");
+    script.WaitFor(environment)
+        .Then("placed", [pause = StepPause(500ms)]() mutable { return pause.Over(); })
+        .Type([&] { return environment->FindWindow(environment_ids::kAmbient); }, "31.5")
+        .Then(what, step)
+        .Then("closed", [] { return UiScript::Shown<CDialogEnv>() == nullptr; });
+    script.Start();
+    ClickButton(kCmdEnvironment);
+    ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 60s));
+    EXPECT_TRUE(script.Succeeded()) << script.Failure();
+    EXPECT_DOUBLE_EQ(started.doc.Settings.AtmsTemp, 31.5);
+  }
+  {
+    UiScript script;
+    CDialogGeometry* board = nullptr;
+    CDialogMATE* material = nullptr;
+    const auto [what, step] = pressReturn("Return in the conductivity field");
+    const auto [again, stepAgain] = pressReturn("Return in the X field");
+    script.WaitFor(board)
+        .Then("placed", [pause = StepPause(500ms)]() mutable { return pause.Over(); })
+        .Click([&] { return board->FindWindow(board_ids::kMaterial); })
+        .WaitFor(material)
+        .Then("material placed", [pause = StepPause(500ms)]() mutable { return pause.Over(); })
+        .Type([&] { return material->FindWindow(material_ids::kWiringConductivity); }, "333")
+        .Then(what, step)
+        .Then("material closed", [] { return UiScript::Shown<CDialogMATE>() == nullptr; })
+        .Click([&] { return board->FindWindow(board_ids::kSizeX); })
+        .Then(again, stepAgain)
+        .Then("board closed", [] { return UiScript::Shown<CDialogGeometry>() == nullptr; });
+    script.Start();
+    ClickButton(kCmdSizeAndConstitution);
+    ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 60s));
+    EXPECT_TRUE(script.Succeeded()) << script.Failure();
+    EXPECT_DOUBLE_EQ(started.doc.Settings.HAISEN_R, 333);
+  }
+  CDialogCCC& enclosure = started.editDialogs()->enclosure();
+  ClickButton(kCmdEnclosure);
+  ASSERT_TRUE(PumpUntil([&] { return enclosure.IsShownOnScreen(); }, 10s));
+  UserInput::Pause(500);
+  // The board has no enclosure yet: its fields open once it is used.
+  ClickOn(*enclosure.FindWindow(enclosure_ids::kUse));
+  ASSERT_TRUE(PumpUntil([&] { return enclosure.FindWindow(enclosure_ids::kSizeX)->IsEnabled(); }, 5s));
+  ClickOn(*enclosure.FindWindow(enclosure_ids::kSizeX));
+  UserInput::Pause(200);
+  input_.Tap("Return");
+  EXPECT_TRUE(PumpUntil([&] { return !enclosure.IsShown(); }, 10s)) << "Return left the enclosure dialog open";
+  EXPECT_EQ(started.doc.Settings.Case_Use, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallScreenInEachLanguage, SmallScreen, ::testing::Values(1033, 1041),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 1041 ? std::string("Japanese") : std::string("English");
+                         });
