@@ -99,6 +99,43 @@ void ExpectButtonsInReach(const wxWindow& dialog, const std::vector<int>& ids, c
   }
 }
 
+// Types `text` over a field of a modal dialog until the field shows it: on a busy
+// machine a key now and then comes before the field has taken the focus.
+UiScript& TypeOver(UiScript& script, const UiScript::Locate& locate, const std::string& text) {
+  return script.Then("type " + text, [locate, text, retry = StepPause(1500ms)]() mutable {
+    auto* field = dynamic_cast<wxTextCtrl*>(locate());
+    if (!field) return false;
+    if (field->GetValue().utf8_string() == text) return true;
+    if (!retry.Due()) return false;
+    wxUIActionSimulator input;
+    if (!field->HasFocus()) {
+      const wxRect r = field->GetScreenRect();
+      input.MouseMove(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+      input.MouseClick();
+      return false;
+    }
+    field->SelectAll();
+    input.Text(text.c_str());
+    return false;
+  });
+}
+
+// Return struck in a field of a modal dialog, once the field holds the focus.
+UiScript& ReturnIn(UiScript& script, const UiScript::Locate& locate) {
+  return script.Then("Return in the field", [locate, retry = StepPause(1500ms)]() mutable {
+    wxWindow* field = locate();
+    if (!field) return false;
+    wxUIActionSimulator input;
+    if (field->HasFocus()) return input.Char(WXK_RETURN);
+    if (retry.Due()) {
+      const wxRect r = field->GetScreenRect();
+      input.MouseMove(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+      input.MouseClick();
+    }
+    return false;
+  });
+}
+
 }  // namespace
 
 // Each modal dialog, opened with the pointer, keeps OK and Cancel on the screen; a
@@ -206,18 +243,13 @@ TEST_P(SmallScreen, EveryModalDialogKeepsOkAndCancelOnTheScreenAndOkClosesIt) {
 TEST_P(SmallScreen, ReturnInAFieldPressesOk) {
   inputs_.systemLanguageId = GetParam();
   CMainFrame& started = Start(kFourLayer);
-  const auto pressReturn = [](const std::string& what) {
-    return std::pair<std::string, std::function<bool()>>(what, [] { return wxUIActionSimulator().Char(WXK_RETURN); });
-  };
   {
     UiScript script;
     CDialogEnv* environment = nullptr;
-    const auto [what, step] = pressReturn("Return in the ambient field");
-    script.WaitFor(environment)
-        .Then("placed", [pause = StepPause(500ms)]() mutable { return pause.Over(); })
-        .Type([&] { return environment->FindWindow(environment_ids::kAmbient); }, "31.5")
-        .Then(what, step)
-        .Then("closed", [] { return UiScript::Shown<CDialogEnv>() == nullptr; });
+    const UiScript::Locate ambient = [&] { return environment->FindWindow(environment_ids::kAmbient); };
+    script.WaitFor(environment).Then("placed", [pause = StepPause(500ms)]() mutable { return pause.Over(); });
+    TypeOver(script, ambient, "31.5");
+    ReturnIn(script, ambient).Then("closed", [] { return UiScript::Shown<CDialogEnv>() == nullptr; });
     script.Start();
     ClickButton(kCmdEnvironment);
     ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 60s));
@@ -228,19 +260,17 @@ TEST_P(SmallScreen, ReturnInAFieldPressesOk) {
     UiScript script;
     CDialogGeometry* board = nullptr;
     CDialogMATE* material = nullptr;
-    const auto [what, step] = pressReturn("Return in the conductivity field");
-    const auto [again, stepAgain] = pressReturn("Return in the X field");
+    const UiScript::Locate conductivity = [&] { return material->FindWindow(material_ids::kWiringConductivity); };
     script.WaitFor(board)
         .Then("placed", [pause = StepPause(500ms)]() mutable { return pause.Over(); })
         .Click([&] { return board->FindWindow(board_ids::kMaterial); })
         .WaitFor(material)
-        .Then("material placed", [pause = StepPause(500ms)]() mutable { return pause.Over(); })
-        .Type([&] { return material->FindWindow(material_ids::kWiringConductivity); }, "333")
-        .Then(what, step)
-        .Then("material closed", [] { return UiScript::Shown<CDialogMATE>() == nullptr; })
-        .Click([&] { return board->FindWindow(board_ids::kSizeX); })
-        .Then(again, stepAgain)
-        .Then("board closed", [] { return UiScript::Shown<CDialogGeometry>() == nullptr; });
+        .Then("material placed", [pause = StepPause(500ms)]() mutable { return pause.Over(); });
+    TypeOver(script, conductivity, "333");
+    ReturnIn(script, conductivity).Then("material closed", [] { return UiScript::Shown<CDialogMATE>() == nullptr; });
+    ReturnIn(script, [&] { return board->FindWindow(board_ids::kSizeX); }).Then("board closed", [] {
+      return UiScript::Shown<CDialogGeometry>() == nullptr;
+    });
     script.Start();
     ClickButton(kCmdSizeAndConstitution);
     ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 60s));
