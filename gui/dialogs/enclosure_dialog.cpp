@@ -55,7 +55,7 @@ CDialogCCC::CDialogCCC(wxWindow* parent, Document& doc, Hooks hooks)
   auto* ok = new wxButton(this, kOk, wxString::FromUTF8(TranslateText("$OK")));
   ok->SetDefault();  // Return in a field presses OK
   buttons->Add(ok, 0, wxALL, FromDIP(4));
-  buttons->Add(new wxButton(this, 1123, "$CANCEL"), 0, wxALL, FromDIP(4));
+  buttons->Add(new wxButton(this, kCancel, "$CANCEL"), 0, wxALL, FromDIP(4));
   SetSizer(all);
   FinishControls(buttons);
 
@@ -96,7 +96,7 @@ CDialogCCC::CDialogCCC(wxWindow* parent, Document& doc, Hooks hooks)
       },
       kOk);
   Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, 1123);
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, kCancel);
 }
 
 void CDialogCCC::Open() {

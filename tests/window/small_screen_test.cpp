@@ -10,13 +10,16 @@
 #include <wx/uiaction.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gui/app/button_bar.h"
 #include "gui/app/main_frame.h"
+#include "gui/view/gl_view.h"
 #include "gui/dialogs/board_dialog.h"
 #include "gui/dialogs/edit_dialogs.h"
 #include "gui/dialogs/enclosure_dialog.h"
@@ -39,11 +42,13 @@
 #include "forms/via_forms.h"
 #include "forms/wiring_forms.h"
 #include "model/document.h"
+#include "model/host.h"
 #include "shell/button_bar_logic.h"
 #include "tests/gui/ui_script.h"
 #include "tests/window/laptop_session.h"
 #include "tests/window/screen_clicks.h"
 #include "tests/window/user_input.h"
+#include "tests/window/view_text_reader.h"
 
 using namespace std::chrono_literals;
 
@@ -237,6 +242,49 @@ TEST_P(SmallScreen, EveryModalDialogKeepsOkAndCancelOnTheScreenAndOkClosesIt) {
   }
 }
 
+// Each modeless dialog of the button strip keeps its buttons on the screen, the heat
+// sink's also with its contact list open beside its fields; a click on OK (on Close
+// where the dialog has no OK) hides it.
+TEST_P(SmallScreen, EveryEditDialogKeepsItsButtonsOnTheScreenAndOkClosesIt) {
+  inputs_.systemLanguageId = GetParam();
+  CMainFrame& started = Start(kFourLayer);
+  EditDialogSet& edits = *started.editDialogs();
+  const auto opened = [&](int command, wxTopLevelWindow& dialog) {
+    ClickButton(command);
+    const bool shown = PumpUntil([&] { return dialog.IsShownOnScreen(); }, 10s);
+    UserInput::Pause(500);  // placed by the window manager
+    return shown;
+  };
+  const auto pressHides = [&](wxTopLevelWindow& dialog, int button) {
+    ClickOn(*dialog.FindWindow(button));
+    return PumpUntil([&] { return !dialog.IsShown(); }, 10s);
+  };
+  ASSERT_TRUE(opened(kCmdParts, edits.partsNew()));
+  ExpectButtonsInReach(edits.partsNew(), {part_ids::kApply, part_ids::kClose}, "Parts");
+  EXPECT_TRUE(pressHides(edits.partsNew(), part_ids::kClose));
+
+  ASSERT_TRUE(opened(kCmdEnclosure, edits.enclosure()));
+  ExpectButtonsInReach(edits.enclosure(), {enclosure_ids::kOk, enclosure_ids::kCancel}, "Enclosure");
+  EXPECT_TRUE(pressHides(edits.enclosure(), enclosure_ids::kOk));
+
+  CDialogDDD& sink = edits.heatSink();
+  ASSERT_TRUE(opened(kCmdHeatSink, sink));
+  ExpectButtonsInReach(sink, {heat_sink_ids::kOk, heat_sink_ids::kCancel}, "Heat sink");
+  ClickOn(*sink.FindWindow(heat_sink_ids::kSetContact));
+  ASSERT_TRUE(PumpUntil([&] { return sink.ContactListShown(); }, 10s));
+  UserInput::Pause(500);
+  ExpectButtonsInReach(sink, {heat_sink_ids::kOk, heat_sink_ids::kCancel}, "Heat sink with its contact list");
+  // A new sink's OK takes its fields first (a sink with no part under it stays open on
+  // the field that says so): Cancel closes it.
+  EXPECT_TRUE(pressHides(sink, heat_sink_ids::kCancel));
+
+  ClickLayerSide(input_, started, 0, 0);  // the first layer's wiring: Thermal via opens
+  ASSERT_TRUE(PumpUntil([&] { return started.buttonBar()->imageButton(kCmdThermalVia)->buttonEnabled(); }, 10s));
+  ASSERT_TRUE(opened(kCmdThermalVia, edits.viaNew()));
+  ExpectButtonsInReach(edits.viaNew(), {via_ids::kApply, via_ids::kClose}, "Thermal via");
+  EXPECT_TRUE(pressHides(edits.viaNew(), via_ids::kClose));
+}
+
 // Return typed in a field presses the dialog's OK: the environment dialog takes the
 // ambient temperature typed, the material setting the wiring's conductivity, the board
 // dialog and the enclosure dialog close as with OK.
@@ -289,6 +337,57 @@ TEST_P(SmallScreen, ReturnInAFieldPressesOk) {
   input_.Tap("Return");
   EXPECT_TRUE(PumpUntil([&] { return !enclosure.IsShown(); }, 10s)) << "Return left the enclosure dialog open";
   EXPECT_EQ(started.doc.Settings.Case_Use, 1);
+}
+
+// In the 3-D view of a board in an enclosure the mode's hint runs along the view's top
+// left and the ambient temperatures hang from its top right: in the narrow view of the
+// small screen they do not meet, and the outside temperature reads whole from the
+// view's pixels.
+TEST_P(SmallScreen, TheHintAndTheAmbientTemperaturesDoNotMeet) {
+  inputs_.systemLanguageId = GetParam();
+  CMainFrame& started = Start(std::filesystem::path(KALVO_SOURCE_DIR) / "examples" / "enclosure.kalvo");
+  ClickButton(kCmdPreview);
+  ASSERT_TRUE(PumpUntil([&] { return started.doc.Settings.PreviewMode != 0; }, 10s));
+  UserInput::Pause(500);
+  CWndGL& view = *started.boardView();
+  ViewFrame shown;
+  ASSERT_TRUE(shown.Grab(view));
+  const std::optional<LabelBox> hint = view.HintBox();
+  ASSERT_TRUE(hint.has_value());
+  const std::vector<LabelBox> ambient = view.AmbientBoxes();
+  ASSERT_EQ(ambient.size(), 2u);
+  std::cout << "[ view at 800x600 ] " << shown.width() << "x" << shown.height() << ", hint " << hint->right - hint->left
+            << " wide\n";
+  const auto apart = [](const LabelBox& a, const LabelBox& b) {
+    return a.right <= b.left || a.left >= b.right || a.top <= b.bottom || a.bottom >= b.top;
+  };
+  const auto text = [](const LabelBox& b) {
+    return std::to_string(b.left) + ".." + std::to_string(b.right) + " x " + std::to_string(b.bottom) + ".." +
+           std::to_string(b.top);
+  };
+  for (const LabelBox& box : ambient) {
+    EXPECT_TRUE(apart(box, *hint)) << "a temperature at " << text(box) << " over the hint at " << text(*hint);
+    EXPECT_GE(box.left, 0);
+    EXPECT_GE(box.bottom, 0);
+  }
+  EXPECT_TRUE(apart(ambient[0], ambient[1])) << text(ambient[0]) << " over " << text(ambient[1]);
+  // Read back from the view: the temperature's black letters where its box is, and none
+  // in the rows of the grey hint beside it.
+  const auto darkPixels = [&](const LabelBox& box) {
+    int dark = 0;
+    for (int y = std::max(shown.height() - static_cast<int>(box.top), 0);
+         y < std::min(shown.height() - static_cast<int>(box.bottom), shown.height()); ++y) {
+      for (int x = std::max(static_cast<int>(box.left), 0); x < std::min(static_cast<int>(box.right), shown.width());
+           ++x) {
+        const unsigned char* p = shown.At(x, y);
+        dark += p[0] < 100 && p[1] < 100 && p[2] < 100;
+      }
+    }
+    return dark;
+  };
+  EXPECT_GT(darkPixels(ambient[0]), 20) << "no temperature drawn at " << text(ambient[0]);
+  const LabelBox besideHint{ambient[0].left, hint->bottom, static_cast<double>(shown.width()), hint->top};
+  EXPECT_EQ(darkPixels(besideHint), 0) << "black letters in the hint's rows";
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallScreenInEachLanguage, SmallScreen, ::testing::Values(1033, 1041),
