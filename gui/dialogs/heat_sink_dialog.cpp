@@ -322,8 +322,9 @@ void CDialogDDD::WriteRows() {
     for (int c = kFirstShownColumn; c < kContactColumns; ++c) {
       const int shown = c - kFirstShownColumn;
       grid_->SetCellValue(r, shown, SinkText(rows[r].cells[c]));
-      grid_->SetReadOnly(r, shown, rows[r].readOnly || c < kContactTim);
-      if (c == kContactTim) grid_->SetCellEditor(r, shown, new wxGridCellChoiceEditor(2, choices));
+      grid_->SetReadOnly(r, shown, !rows[r].editable[c]);
+      if (c == kContactTim && rows[r].editable[c])
+        grid_->SetCellEditor(r, shown, new wxGridCellChoiceEditor(2, choices));
     }
   }
   // Every column as wide as its title and its cells, so none shows cut.

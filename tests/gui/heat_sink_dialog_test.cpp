@@ -219,19 +219,31 @@ TEST_F(HeatSinkDialogOnScreen, CreateEditContactsAndLoseTheSinkToUndoAndALoad) {
       .Then("applied", [&] { return sink->Radiation == 0.5; });
   ASSERT_TRUE(script.RunToEnd()) << script.Failure();
 
-  // The board and the components under the 60 mm plate, the first row fixed.
+  // The board and the components under the 60 mm plate. Resting on components, the plate
+  // meets the board through none of the board's values; each component's row offers
+  // what its contact uses: the resistance where the plate rests on it, the TIM where a
+  // gap lies between them.
   wxGrid& grid = dialog().contactGrid();
   const std::vector<ContactRow>& rows = dialog().form().Rows();
   ASSERT_GE(rows.size(), 2u);
   ASSERT_EQ(grid.GetNumberRows(), static_cast<int>(rows.size()));
-  EXPECT_TRUE(grid.IsReadOnly(0, kContactTimConductivity - kContactName));
-  const int column = kContactTimConductivity - kContactName;
-  EXPECT_FALSE(grid.IsReadOnly(1, column));
-  const int entry = rows[1].entry;
-  EXPECT_EQ(grid.GetCellValue(1, 0).utf8_string(), sink->objName[entry]);
-  EditCell(1, kContactTimConductivity, "2.25");
-  EXPECT_DOUBLE_EQ(sink->objCap[entry], 2.25);
-  EXPECT_EQ(grid.GetCellValue(1, column), "2.25");
+  int resting = -1;
+  for (int r = 0; r < grid.GetNumberRows(); ++r) {
+    for (int c = kContactName; c < kContactColumns; ++c) {
+      EXPECT_EQ(grid.IsReadOnly(r, c - kContactName), !rows[r].editable[c]) << r << " " << c;
+      if (r == 0) {
+        EXPECT_FALSE(rows[r].editable[c]) << c;
+      }
+    }
+    if (r > 0 && resting < 0 && rows[r].editable[kContactResistance]) resting = r;
+  }
+  ASSERT_GT(resting, 0);
+  const int column = kContactResistance - kContactName;
+  const int entry = rows[resting].entry;
+  EXPECT_EQ(grid.GetCellValue(resting, 0).utf8_string(), sink->objName[entry]);
+  EditCell(resting, kContactResistance, "2.25");
+  EXPECT_DOUBLE_EQ(sink->objR[entry], 2.25);
+  EXPECT_EQ(grid.GetCellValue(resting, column), "2.25");
 
   // Undo makes new objects: the dialog has no sink and offers Create again.
   PressCommand(kCmdUndo);
