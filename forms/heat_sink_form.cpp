@@ -174,15 +174,16 @@ std::vector<ContactRow> ContactRows(const CPartObj_Cool& sink) {
   for (int i = 0; i < sink.ContactCount(); ++i) {
     if (sink.objState[i] <= 0) continue;
     const ContactUse use = sink.UseOfContact(i);
-    // Resting on components, the sink meets the board through none of its values.
-    const std::string unused = TranslateText(use.underParts ? "$CONTACTONPARTS" : "$CONTACTVALUEUNUSED");
+    // Resting on components, the sink meets the board through none of its values: the
+    // first of them says why.
+    const std::string unused = TranslateText("$CONTACTVALUEUNUSED");
     ContactRow row;
     row.entry = i;
     row.cells[kContactId] = std::to_string(i + 1);
     row.cells[kContactName] = sink.objName[i];
     row.cells[kContactState] = StateText(sink.objState[i]);
     row.cells[kContactTim] = use.timFits      ? TranslateText(sink.objTIM[i] == 1 ? "$0010" : "$0014")
-                             : use.underParts ? unused
+                             : use.underParts ? TranslateText("$CONTACTONPARTS")
                                               : TranslateText("$TIMNOGAP");
     row.cells[kContactTimConductivity] = use.timActs ? FormatNumber(sink.objCap[i], NumberStyle::G) : unused;
     row.cells[kContactResistance] = use.resistanceActs ? FormatNumber(sink.objR[i], NumberStyle::G) : unused;

@@ -205,6 +205,7 @@ TEST_F(HeatSinkFormTest, ADistanceFromTheBoardBelowZeroIsRefusedAndNeverTaken) {
 TEST_F(HeatSinkFormTest, ContactCellsTakeTimAndNumbersWhereTheCalculationUsesThem) {
   AddObject(doc, 0, "PART", "U1", 2, 2, 4, 4, 0, 1);
   AddObject(doc, 0, "PART", "U2", 40, 40, 4, 4, 0, 1);  // not under the sink
+  host.texts["$CONTACTONPARTS"] = "On parts";
   CPartObj_Cool& sink = Sink(0, 1.5, 1);
   sink.AutoTIM = 0;  // a gap to U1 and to the board
   Show(sink);
@@ -248,7 +249,7 @@ TEST_F(HeatSinkFormTest, ContactCellsTakeTimAndNumbersWhereTheCalculationUsesThe
 
   // The sink now rests on U1 through its TIM: the board's row is used for nothing.
   const std::vector<int> timBefore = sink.objTIM;
-  EXPECT_EQ(form.Rows()[0].cells[kContactTim], "Not used: rests on parts");
+  EXPECT_EQ(form.Rows()[0].cells[kContactTim], "On parts");
   EXPECT_FALSE(form.CommitCell(doc, services, 0, kContactTim, "Yes"));
   EXPECT_FALSE(form.CommitCell(doc, services, 1, kContactName, "renamed"));  // not an editable column
   EXPECT_FALSE(form.CommitCell(doc, services, 5, kContactTim, "Yes"));
@@ -276,7 +277,7 @@ TEST_F(HeatSinkFormTest, EachRowOffersWhatTheCalculationUsesOfItsContact) {
     int partTim;     // U1's TIM as the list holds it before
     std::vector<Row> rows;
   };
-  const char* onParts = "Not used: rests on parts";
+  const char* onParts = "Unused: on parts";
   const Case cases[] = {
       {"on the board", 1, 0, 0, 0, {{"PCB", "Contact", "None: no gap", "Not used", "5", "--R"}}},
       {"raised over the board", 0, 2, 0, 0, {{"PCB", "Non-contact", "No", "Not used", "5", "T-R"}}},
@@ -285,14 +286,14 @@ TEST_F(HeatSinkFormTest, EachRowOffersWhatTheCalculationUsesOfItsContact) {
        0,
        1,
        0,
-       {{"PCB", "Non-contact", onParts, onParts, onParts, "---"},
+       {{"PCB", "Non-contact", onParts, "Not used", "Not used", "---"},
         {"U1", "Contact", "None: no gap", "Not used", "5", "--R"}}},
       {"a TIM kept where the sink touches",
        0,
        1,
        1,
        1,
-       {{"PCB", "Non-contact", onParts, onParts, onParts, "---"},
+       {{"PCB", "Non-contact", onParts, "Not used", "Not used", "---"},
         {"U1", "Contact", "None: no gap", "Not used", "5", "--R"}}},
       {"raised over U1",
        0,
@@ -306,13 +307,13 @@ TEST_F(HeatSinkFormTest, EachRowOffersWhatTheCalculationUsesOfItsContact) {
        1.5,
        1,
        1,
-       {{"PCB", "Non-contact", onParts, onParts, onParts, "---"}, {"U1", "Non-contact", "Yes", "5", "5", "TCR"}}},
+       {{"PCB", "Non-contact", onParts, "Not used", "Not used", "---"}, {"U1", "Non-contact", "Yes", "5", "5", "TCR"}}},
       {"reaching into U1",
        0,
        0.5,
        1,
        0,
-       {{"PCB", "Non-contact", onParts, onParts, onParts, "---"},
+       {{"PCB", "Non-contact", onParts, "Not used", "Not used", "---"},
         {"U1", "Interact", "None: no gap", "Not used", "5", "--R"}}},
   };
   host.texts["$INTERRCT"] = "Interact";
