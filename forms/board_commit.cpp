@@ -18,6 +18,8 @@
 namespace {
 
 // The enclosure of a new board size: 15 mm around it, 30 mm high, 2 mm walls.
+// Only a board that is new or changed its size gets it: the dialog does not show the
+// enclosure, so an OK that leaves the size as it was leaves the enclosure the user set.
 void FitEnclosure(BoardSettings& s) {
   s.Case_BD = 2;
   s.Case_OZ = 15;
@@ -70,12 +72,15 @@ bool CommitBoardConstitution(Document& doc, const BoardConstitution& board, cons
   if (n < 1 || static_cast<int>(board.thicknesses.size()) != 2 * n - 1 || static_cast<int>(board.coverages.size()) != n)
     return false;
   BoardSettings& s = doc.Settings;
+  const bool newSize = doc.LayerCount() == 0 || board.sizeX != s.Dialog_LayerDX || board.sizeY != s.Dialog_LayerDY;
   s.Dialog_LayerDX = board.sizeX;
   s.Dialog_LayerDY = board.sizeY;
+  // The coarse grid follows the grid width only when that was changed: a project may
+  // hold another ratio, which an OK that changed nothing keeps.
+  if (board.gridWidth != s.GridSize1) s.GridSize2 = 5 * board.gridWidth;
   s.GridSize1 = board.gridWidth;
-  s.GridSize2 = 5 * board.gridWidth;
   s.MeshWidth = board.meshSize;
-  FitEnclosure(s);
+  if (newSize) FitEnclosure(s);
   if (doc.LayerCount() != n) ChangeLayerCount(doc, n, userName);
   UpdateLayerStack(doc, &board.thicknesses, &board.coverages);
   if (idf) {

@@ -14,9 +14,11 @@ class Document;
 class IdfImportRoad;
 struct EnvSettings;
 
-// Sets the board size, grid width (and the coarse grid at five times it), mesh size and
-// the enclosure around the board; changes the layer count (layers go or come behind the
-// first one, so the first and the last layer keep their objects) and sets every layer's
+// Sets the board size, grid width (and, when that changed, the coarse grid at five times
+// it) and mesh size; a new board, or one whose size changed, gets the enclosure fitted
+// around it (an unchanged size keeps the enclosure the user set). Changes the layer
+// count (layers go or come behind the first one, so the first and the last layer keep
+// their objects) and sets every layer's
 // thicknesses and coverage ratio, placing the objects in height. A board that had layers
 // keeps its title and user name. A loaded IDF import (IDFstate 2, `idf` given) then
 // builds its board (IdfImportRoad::BuildBoard: outline, parts, drill artwork; IDFstate 3).

@@ -14,6 +14,7 @@
 #include "model/document.h"
 #include "import/idf_data.h"
 #include "model/project_file.h"
+#include "run/layer_stack.h"
 #include "run/mesh_grid.h"
 #include "tests/support/built_in_texts.h"
 #include "tests/support/recording_dialog_services.h"
@@ -347,4 +348,43 @@ TEST_F(BoardCommitTest, TheThicknessShownIsTheBoardMade) {
   });
   EXPECT_EQ(services.messages.size(), 1u);
   EXPECT_EQ(ProjectText(doc), text);
+}
+
+// The dialog shows neither the enclosure nor anything but the board's size and stack:
+// an OK, or the wiring data button, that changed nothing leaves the saved project as it
+// was, the enclosure the user set included, on every example board. A board given
+// another size gets the enclosure fitted around it.
+TEST_F(BoardCommitTest, AnOkThatChangesNothingLeavesTheProjectAsItWas) {
+  const auto setEnclosure = [](BoardSettings& s) {
+    s.Case_Use = 1;
+    s.Case_DX = 160, s.Case_DY = 140, s.Case_DZ = 40, s.Case_BD = 3;
+    s.Case_OX = 30, s.Case_OY = 30, s.Case_OZ = 20;
+  };
+  const std::function<BoardDialogEnd(BoardForm&)> ends[] = {
+      [&](BoardForm& form) { return ConfirmBoardForm(form, services); },
+      [&](BoardForm& form) { return RequestWiringData(form, services); },
+      [](BoardForm&) { return BoardDialogEnd::Cancel; },
+  };
+  const BuiltInTexts builtIn;
+  for (const char* example : {"four_layer", "enclosure", "imported_copper", "one_part"}) {
+    SCOPED_TRACE(example);
+    ASSERT_TRUE(LoadProjectFile(doc, std::string(KALVO_SOURCE_DIR) + "/examples/" + example + ".kalvo"));
+    UpdateLayerStack(doc);  // as the program does once a project is loaded
+    setEnclosure(doc.Settings);
+    doc.Settings.GridSize2 = 4;  // a coarse grid of another ratio than the dialog makes
+    const std::string before = ProjectText(doc);
+    for (const auto& end : ends) {
+      RunBoardCommand(doc, nullptr, env, services, end, true);
+      EXPECT_EQ(ProjectText(doc), before);
+    }
+  }
+
+  setEnclosure(doc.Settings);
+  RunBoardCommand(doc, nullptr, env, services, [&](BoardForm& form) {
+    form.form.TypeText(kSizeX, "70");
+    return ConfirmBoardForm(form, services);
+  });
+  const BoardSettings& s = doc.Settings;
+  EXPECT_EQ(std::vector<double>({s.Case_DX, s.Case_DY, s.Case_DZ, s.Case_BD, s.Case_OX, s.Case_OY, s.Case_OZ}),
+            std::vector<double>({100, 70, 30, 2, 15, 15, 15}));
 }
