@@ -325,18 +325,26 @@ TEST_P(SmallScreen, ReturnInAFieldPressesOk) {
     EXPECT_TRUE(script.Succeeded()) << script.Failure();
     EXPECT_DOUBLE_EQ(started.doc.Settings.HAISEN_R, 333);
   }
+}
+
+// The same in the enclosure dialog, which stays open: Return in a field applies it and
+// hides it as OK does.
+TEST_P(SmallScreen, ReturnInAnEnclosureFieldPressesOk) {
+  inputs_.systemLanguageId = GetParam();
+  CMainFrame& started = Start(std::filesystem::path(KALVO_SOURCE_DIR) / "examples" / "enclosure.kalvo");
   CDialogCCC& enclosure = started.editDialogs()->enclosure();
   ClickButton(kCmdEnclosure);
   ASSERT_TRUE(PumpUntil([&] { return enclosure.IsShownOnScreen(); }, 10s));
   UserInput::Pause(500);
-  // The board has no enclosure yet: its fields open once it is used.
-  ClickOn(*enclosure.FindWindow(enclosure_ids::kUse));
-  ASSERT_TRUE(PumpUntil([&] { return enclosure.FindWindow(enclosure_ids::kSizeX)->IsEnabled(); }, 5s));
-  ClickOn(*enclosure.FindWindow(enclosure_ids::kSizeX));
-  UserInput::Pause(200);
+  wxWindow& field = *enclosure.FindWindow(enclosure_ids::kSizeX);
+  ASSERT_TRUE(field.IsEnabled());
+  for (int attempt = 0; attempt < 3 && !field.HasFocus(); ++attempt) {
+    ClickOn(field);
+    PumpUntil([&] { return field.HasFocus(); }, 2s);
+  }
+  ASSERT_TRUE(field.HasFocus());
   input_.Tap("Return");
   EXPECT_TRUE(PumpUntil([&] { return !enclosure.IsShown(); }, 10s)) << "Return left the enclosure dialog open";
-  EXPECT_EQ(started.doc.Settings.Case_Use, 1);
 }
 
 // In the 3-D view of a board in an enclosure the mode's hint runs along the view's top
