@@ -186,12 +186,18 @@ function(kalvo_add_test_folder folder)
     # outcome depends on the screen: they run on a laptop's 1366 x 768 screen with the window
     # manager openbox instead. On a machine loaded beyond its cores a test can take several
     # times its usual minute or two.
-    kalvo_add_test_suites(${exe} FILTER "-Laptop*" LIST_VAR ${exe}_TESTS TIMEOUT 1800
+    kalvo_add_test_suites(${exe} FILTER "-Laptop*:SmallScreen*" LIST_VAR ${exe}_TESTS TIMEOUT 1800
                           LABELS ${folder} gui ENVIRONMENT_MODIFICATION "${sanitizer}"
                           SKIP_REGULAR_EXPRESSION "${skipped}")
     kalvo_add_test_suites(${exe} FILTER "Laptop*" LIST_VAR ${exe}_laptop TIMEOUT 1800
                           LABELS ${folder} gui laptop
                           ENVIRONMENT KALVO_TEST_SCREEN=1366x768 KALVO_TEST_WINDOW_MANAGER=openbox
+                          ENVIRONMENT_MODIFICATION "${sanitizer}" SKIP_REGULAR_EXPRESSION "${skipped}")
+    # Suites named "SmallScreen..." run on the smallest screen the program is made for,
+    # 800 x 600, under the same window manager.
+    kalvo_add_test_suites(${exe} FILTER "SmallScreen*" LIST_VAR ${exe}_small TIMEOUT 1800
+                          LABELS ${folder} gui laptop
+                          ENVIRONMENT KALVO_TEST_SCREEN=800x600 KALVO_TEST_WINDOW_MANAGER=openbox
                           ENVIRONMENT_MODIFICATION "${sanitizer}" SKIP_REGULAR_EXPRESSION "${skipped}")
   elseif(folder STREQUAL "batch")
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
