@@ -1,5 +1,6 @@
 #include "gui/dialogs/gerber_dialog.h"
 
+#include <wx/combobox.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 
@@ -63,6 +64,16 @@ CDialogEx_GBF0::CDialogEx_GBF0(WindowServices& frame)
   });
   Bind(
       wxEVT_BUTTON, [hide](wxCommandEvent&) { hide(); }, wxID_CANCEL);
+  // The dialog has no Cancel button for the toolkit to press on Escape; a cell being
+  // edited in place keeps its Escape.
+  Bind(wxEVT_CHAR_HOOK, [this, hide](wxKeyEvent& event) {
+    const bool editing = wiring_->inPlaceEditor()->IsShown() || drill_->inPlaceEditor()->IsShown();
+    if (event.GetKeyCode() != WXK_ESCAPE || editing) {
+      event.Skip();
+      return;
+    }
+    hide();
+  });
 }
 
 void CDialogEx_GBF0::FitToScreen() {

@@ -7,6 +7,7 @@
 #include "forms/via_forms.h"
 #include "forms/wiring_forms.h"
 #include "model/document.h"
+#include "model/project_file.h"
 #include "model/model_state.h"
 #include "model/obj_via_block.h"
 #include "model/obj_wiring_area.h"
@@ -346,6 +347,11 @@ TEST_F(ViaWiringFormsTest, AppliedRatioGivesColourAndNamesOfTheAreasOwnLayer) {
   EXPECT_EQ(services.Count("commit Objects|ObjectValues"), 1);
   EXPECT_EQ(doc.Settings.NewPartX, 12);  // the next part's outline too
   EXPECT_EQ(doc.Settings.NewHaisenRate, 50);
+  // Applied again without a change: nothing moves, the next part's thickness included.
+  doc.Settings.NewPartZ = 1;
+  const std::string project = ProjectText(doc);
+  ASSERT_TRUE(modify.Apply(doc, services));
+  EXPECT_EQ(ProjectText(doc), project);
 
   WiringCreateForm create;
   create.Fill(doc, mouse_modes::kWiringRectangle);
