@@ -11,6 +11,44 @@
 #include "model/huge_pages.h"
 #include "model/text_file.h"
 
+// Pieces of copper, each of its own shade (the share of its area that is copper), a
+// later piece lying over an earlier one: along a sub-row, which pieces the crossings
+// so far have opened, and the shade on top.
+class CoveragePaint {
+ public:
+  explicit CoveragePaint(const std::vector<double>& shade) : shade_(shade), winding_(shade.size(), 0) {}
+  // A new sub-row: no piece is open.
+  void Clear() {
+    for (const int p : open_) winding_[static_cast<std::size_t>(p)] = 0;
+    open_.clear();
+  }
+  // A crossing of an edge of `piece` that winds by `winding`.
+  void Cross(int piece, int winding) {
+    if (piece < 0 || static_cast<std::size_t>(piece) >= winding_.size()) return;
+    int& w = winding_[static_cast<std::size_t>(piece)];
+    const bool wasOpen = w != 0;
+    w += winding;
+    if (!wasOpen && w != 0) open_.push_back(piece);
+    if (wasOpen && w == 0) open_.erase(std::find(open_.begin(), open_.end(), piece));
+  }
+  // The shade of the latest open piece; 0 where none is open. Few pieces overlap, so
+  // the open ones are few.
+  double Top() const {
+    int top = -1;
+    for (const int p : open_) top = std::max(top, p);
+    return ShadeOf(top);
+  }
+  double ShadeOf(int piece) const {
+    return piece >= 0 && static_cast<std::size_t>(piece) < shade_.size()
+               ? std::clamp(shade_[static_cast<std::size_t>(piece)], 0.0, 1.0)
+               : 0.0;
+  }
+
+ private:
+  const std::vector<double>& shade_;
+  std::vector<int> winding_, open_;
+};
+
 namespace {
 
 // A pixel index from a pixel coordinate, kept within [lo, hi] (also for infinities).
@@ -43,6 +81,7 @@ struct Edge {
   double x0, y0, slope;     // x at height y is x0 + (y - y0) * slope
   std::int64_t first, end;  // the sub-rows it crosses: first .. end - 1
   int winding;              // +1 running upwards, -1 downwards
+  int piece;                // the piece of copper whose loops it bounds (0 when all are one)
 };
 
 // Where an edge crosses the sub-row being filled.
@@ -118,6 +157,7 @@ struct Level {
   double y, x0, x1;
   int step;
   std::int64_t band;  // the sub-row whose band (k / kSubRows .. (k + 1) / kSubRows) holds y
+  int piece;
 };
 
 // The board's points in pixel units, and edges between two of them.
@@ -127,8 +167,9 @@ struct PixelFrame {
   double x0, y0, sx, sy;  // board to pixel: (x - x0) * sx
   std::int64_t subRows;
 
-  // The edge from point a to point b, when both are points and it crosses a sub-row.
-  bool Make(std::size_t a, std::size_t b, Edge& e) const {
+  // The edge from point a to point b of `piece`, when both are points and it crosses a
+  // sub-row.
+  bool Make(std::size_t a, std::size_t b, int piece, Edge& e) const {
     if (a >= x.size() || b >= x.size() || a >= y.size() || b >= y.size()) return false;
     double xa = (x[a] - x0) * sx, ya = (y[a] - y0) * sy;
     double xb = (x[b] - x0) * sx, yb = (y[b] - y0) * sy;
@@ -137,13 +178,13 @@ struct PixelFrame {
     if (yb < ya) std::swap(xa, xb), std::swap(ya, yb);
     const std::int64_t first = FirstSubRowAtOrAbove(ya, subRows), end = FirstSubRowAtOrAbove(yb, subRows);
     if (first >= end) return false;
-    e = {xa, ya, (xb - xa) / (yb - ya), first, end, winding};
+    e = {xa, ya, (xb - xa) / (yb - ya), first, end, winding, piece};
     return true;
   }
   // The horizontal edge from point a to point b, when it lies inside a sub-row's band
   // within the bitmap: there it changes what the band covers; on a band's edge it
   // changes nothing.
-  bool MakeLevel(std::size_t a, std::size_t b, Level& l) const {
+  bool MakeLevel(std::size_t a, std::size_t b, int piece, Level& l) const {
     if (a >= x.size() || b >= x.size() || a >= y.size() || b >= y.size()) return false;
     const double xa = (x[a] - x0) * sx, ya = (y[a] - y0) * sy;
     const double xb = (x[b] - x0) * sx, yb = (y[b] - y0) * sy;
@@ -151,7 +192,7 @@ struct PixelFrame {
     if (ya != yb || xa == xb) return false;
     const double band = std::floor(ya * kSubRows);
     if (band == ya * kSubRows || band < 0 || band >= static_cast<double>(subRows)) return false;
-    l = {ya, std::min(xa, xb), std::max(xa, xb), xb > xa ? -1 : 1, static_cast<std::int64_t>(band)};
+    l = {ya, std::min(xa, xb), std::max(xa, xb), xb > xa ? -1 : 1, static_cast<std::int64_t>(band), piece};
     return true;
   }
 };
@@ -167,6 +208,7 @@ struct EdgeList {
   std::pair<std::size_t, std::size_t> Points(std::size_t i, Cursor&) const {
     return {static_cast<std::size_t>(from[i]), static_cast<std::size_t>(to[i])};
   }
+  int Piece(const Cursor&) const { return 0; }
 };
 
 // Loops of consecutive points: loop l joins points first[l] .. first[l] + size[l] - 1
@@ -174,6 +216,7 @@ struct EdgeList {
 struct PointLoops {
   const std::vector<int>& first;
   const std::vector<int>& size;
+  const std::vector<int>* piece = nullptr;  // of each loop; none: all loops are piece 0
 
   // The loop an edge lies in, and the number of the loop's first edge.
   struct Cursor {
@@ -193,6 +236,8 @@ struct PointLoops {
     const std::size_t f = static_cast<std::size_t>(first[c.loop]), n = Size(c.loop), k = i - c.firstEdge;
     return {f + k, f + (k + 1 == n ? 0 : k + 1)};
   }
+  // The piece of the loop the cursor is at.
+  int Piece(const Cursor& c) const { return piece && c.loop < piece->size() ? (*piece)[c.loop] : 0; }
 };
 
 // The tag of an edge that crosses no sub-row; groups of rows are numbered below it.
@@ -282,7 +327,8 @@ class EdgeBand {
     tags.Each(g0, g1, [&](std::size_t i, typename Edges::Cursor& cursor) {
       const auto [a, b] = edges.Points(i, cursor);
       Edge e;
-      if (frame.Make(a, b, e)) edges_[place_[static_cast<std::size_t>(e.first / kSubRows - r0)]++] = e;
+      if (frame.Make(a, b, edges.Piece(cursor), e))
+        edges_[place_[static_cast<std::size_t>(e.first / kSubRows - r0)]++] = e;
     });
   }
   const Edge* Edges() const { return edges_.get(); }
@@ -336,6 +382,22 @@ bool AddSpans(const std::vector<Crossing>& crossing, int width, std::vector<doub
   return any;
 }
 
+// AddSpans for pieces of their own shades: between crossings in order, the copper of
+// the piece on top there.
+bool AddPaintedSpans(const std::vector<Crossing>& crossing, int width, std::vector<double>& cover,
+                     std::vector<double>& steps, CoveragePaint& paint) {
+  bool any = false;
+  paint.Clear();
+  double start = 0, shade = 0;
+  for (const Crossing& c : crossing) {
+    if (shade > 0) any = AddWeighted(start, c.x, shade / kSubRows, width, cover, steps) || any;
+    paint.Cross(c.edge->piece, c.edge->winding);
+    shade = paint.Top();
+    start = c.x;
+  }
+  return any;
+}
+
 // Room for the corrections' work, kept from band to band.
 struct LevelWork {
   std::vector<double> marks;
@@ -349,8 +411,11 @@ struct LevelWork {
 // band's centre and the steps of those edges give the winding at every height; what the
 // band really covers there, less what its centre said, is added. Returns whether anything
 // was added.
+// With `paint`, what a stretch gains or loses is copper of the latest piece among its
+// horizontal edges.
 bool CorrectForLevels(const std::vector<Crossing>& crossing, const Level* levels, std::size_t count, std::int64_t k,
-                      int width, std::vector<double>& cover, std::vector<double>& steps, LevelWork& work) {
+                      int width, std::vector<double>& cover, std::vector<double>& steps, LevelWork& work,
+                      const CoveragePaint* paint) {
   const double bottom = static_cast<double>(k) / kSubRows, top = static_cast<double>(k + 1) / kSubRows;
   const double centre = SubRowCentre(k);
   std::vector<double>& marks = work.marks;
@@ -379,7 +444,12 @@ bool CorrectForLevels(const std::vector<Crossing>& crossing, const Level* levels
       from = l->y;
     }
     if (winding != 0) covered += top - from;
-    const double correction = covered - (wound != 0 ? top - bottom : 0.0);
+    double correction = covered - (wound != 0 ? top - bottom : 0.0);
+    if (paint) {
+      int latest = -1;
+      for (const Level* l : active) latest = std::max(latest, l->piece);
+      correction *= paint->ShadeOf(latest);
+    }
     if (correction == 0) return;
     any = AddWeighted(lo, hi, correction, width, cover, steps) || any;
   };
@@ -515,7 +585,7 @@ void CoverageRaster::FillTriangle(double ax, double ay, double bx, double by, do
 
 template <class Edges>
 void CoverageRaster::FillWinding(const std::vector<double>& x, const std::vector<double>& y, const Edges& edges,
-                                 std::uint8_t value, const ImportProgress& progress) {
+                                 std::uint8_t value, const ImportProgress& progress, CoveragePaint* paint) {
   const PixelFrame frame{x, y, x0_, y0_, sx_, sy_, static_cast<std::int64_t>(height_) * kSubRows};
   const std::size_t n = edges.Count();
   // Copper of millions of pads has tens of millions of edges: taking them in is the
@@ -535,10 +605,11 @@ void CoverageRaster::FillWinding(const std::vector<double>& x, const std::vector
         !progress.Report(ImportStep::Building, kEdgeShare * static_cast<double>(i) / static_cast<double>(n)))
       return;
     const auto [a, b] = edges.Points(i, cursor);
+    const int piece = edges.Piece(cursor);
     Edge e;
-    if (!frame.Make(a, b, e)) {
+    if (!frame.Make(a, b, piece, e)) {
       Level l;
-      if (frame.MakeLevel(a, b, l)) levels.Add(l);
+      if (frame.MakeLevel(a, b, piece, l)) levels.Add(l);
       continue;
     }
     const auto row = static_cast<std::size_t>(e.first / kSubRows);
@@ -595,12 +666,14 @@ void CoverageRaster::FillWinding(const std::vector<double>& x, const std::vector
         const std::int64_t k = static_cast<std::int64_t>(r) * kSubRows + sub;
         FollowCrossings(crossing, k);
         newcomers.Join(k, crossing);
-        any = AddSpans(crossing, width_, cover, steps) || any;
+        any = (paint ? AddPaintedSpans(crossing, width_, cover, steps, *paint)
+                     : AddSpans(crossing, width_, cover, steps)) ||
+              any;
         Level* bandEnd = bandLevels;
         while (bandEnd != rowLevelsEnd && bandEnd->band == k) ++bandEnd;
         if (bandEnd == bandLevels) continue;
         any = CorrectForLevels(crossing, bandLevels, static_cast<std::size_t>(bandEnd - bandLevels), k, width_, cover,
-                               steps, levelWork) ||
+                               steps, levelWork, paint) ||
               any;
         bandLevels = bandEnd;
       }
@@ -623,6 +696,14 @@ void CoverageRaster::FillPointLoops(const std::vector<double>& x, const std::vec
                                     const std::vector<int>& first, const std::vector<int>& size, std::uint8_t value,
                                     const ImportProgress& progress) {
   FillWinding(x, y, PointLoops{first, size}, value, progress);
+}
+
+void CoverageRaster::ShadePointLoops(const std::vector<double>& x, const std::vector<double>& y,
+                                     const std::vector<int>& first, const std::vector<int>& size,
+                                     const std::vector<int>& piece, const std::vector<double>& shade,
+                                     const ImportProgress& progress) {
+  CoveragePaint paint(shade);
+  FillWinding(x, y, PointLoops{first, size, &piece}, 255, progress, &paint);
 }
 
 bool WriteBmp24(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,

@@ -10,6 +10,8 @@
 
 #include "model/import_progress.h"
 
+class CoveragePaint;
+
 class CoverageRaster {
  public:
   // A width x height bitmap over the rectangle (x0, y0) .. (x0 + spanX, y0 + spanY),
@@ -37,6 +39,15 @@ class CoverageRaster {
   void FillPointLoops(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int>& first,
                       const std::vector<int>& size, std::uint8_t value,
                       const ImportProgress& progress = NoImportProgress());
+  // Shades each pixel by the copper of pieces that are each a share of their area:
+  // loop l belongs to piece piece[l], whose area is shade[piece[l]] (0 .. 1) copper;
+  // inside a piece is where its own loops wind other than zero, and where pieces
+  // overlap the later one (the higher number) lies on top. A pixel gets 255 times the
+  // copper it holds, exact along the lines FillLoops uses and rounded as it rounds, so
+  // that a plated hole a few pixels across holds its ring's copper.
+  void ShadePointLoops(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int>& first,
+                       const std::vector<int>& size, const std::vector<int>& piece, const std::vector<double>& shade,
+                       const ImportProgress& progress = NoImportProgress());
   // The most new edges FillLoops takes into memory at once: the rows are filled in
   // bands whose edges fit (a band of a single group of rows may hold more), where the
   // edges of a whole layer of millions of pads would take gigabytes. The bitmap is the
@@ -45,9 +56,10 @@ class CoverageRaster {
   void SetEdgesPerBand(std::size_t edges) { edgesPerBand_ = edges; }
 
  private:
+  // `paint` (when given) holds the pieces' shades; `value` is then 255.
   template <class Edges>
   void FillWinding(const std::vector<double>& x, const std::vector<double>& y, const Edges& edges, std::uint8_t value,
-                   const ImportProgress& progress);
+                   const ImportProgress& progress, CoveragePaint* paint = nullptr);
 
   int width_, height_;
   double x0_, y0_, sx_, sy_;  // board to pixel: (x - x0) * sx

@@ -36,9 +36,6 @@ class LoopFaceCheckRule {
   ~LoopFaceCheckRule() { GetLoopBuilderSettings().LoopFaceCheck = true; }
 };
 
-// The rendering of hole triangles tells how far it has come after this many faces.
-constexpr int kFacesPerReport = 4096;
-
 // The coverage bitmap's height for a board: 1000 / DX * DY pixels, at least one row
 // and at most kMaxCoverageHeight; 0 when the board has no size.
 int CoverageHeightFor(double dx, double dy) {
@@ -373,26 +370,11 @@ bool CObjGerber::RenderCoverageBitmap(const Document& doc, const ImportProgress&
   CoverageRaster raster(kCoverageWidth, height, -board.OffsetX, -board.OffsetY, board.DX, board.DY, pixels);
   const ArtworkGeometry& g = uncut_;
   if (Type == 1) {
-    // Each hole carries its own shade, and a later one covers an earlier one. A shade
-    // is a whole number of steps in a pixel: the thin plating of a wide hole is a few
-    // steps, so rounding each triangle's the same way would lose or gain up to a tenth
-    // of the copper. What rounding a triangle leaves (times its area) is owed to the
-    // next, which rounds the other way when the debt has grown to half a step of it.
-    double owed = 0;
-    for (int f = 0; f < g.FaceCount(); ++f) {
-      if (f % kFacesPerReport == 0 && !progress.Report(ImportStep::Building, static_cast<double>(f) / g.FaceCount()))
-        break;
-      const int* v = &g.FaceIndex[static_cast<std::size_t>(f) * 3];
-      const double exact = 255 * std::clamp(g.FaceShade[f], 0.0, 1.0);
-      const double area = std::fabs((g.VertexX[v[1]] - g.VertexX[v[0]]) * (g.VertexY[v[2]] - g.VertexY[v[0]]) -
-                                    (g.VertexX[v[2]] - g.VertexX[v[0]]) * (g.VertexY[v[1]] - g.VertexY[v[0]])) /
-                          2;
-      double step = std::round(exact + (area > 0 ? owed / area : 0));
-      step = std::clamp(step, std::floor(exact), std::ceil(exact));
-      owed += (exact - step) * area;
-      raster.FillTriangle(g.VertexX[v[0]], g.VertexY[v[0]], g.VertexX[v[1]], g.VertexY[v[1]], g.VertexX[v[2]],
-                          g.VertexY[v[2]], static_cast<std::uint8_t>(step));
-    }
+    // Each hole carries its own shade, the share of its cross-section that its plating
+    // fills, and a later one lies over an earlier one. Pixels get the copper of the
+    // part of them each hole covers, not the pixels whose centres it holds: a plated
+    // hole a few pixels across would come out far off.
+    raster.ShadePointLoops(g.VertexX, g.VertexY, g.LoopFirst, g.LoopSize, g.LoopPiece, g.PieceShade, progress);
   } else {
     // Layer copper is one shade throughout: its outline loops give the pixels its
     // triangles would, at a fraction of the cost for large pours.

@@ -70,7 +70,11 @@ struct ArtworkGeometry {
   std::vector<double> VertexZ;  // empty while every height is 0
   std::vector<int> LoopLayer, LoopFirst, LoopSize;
   std::vector<double> FaceShade;
-  std::vector<int> FaceLayer, FaceIndex;                        // three vertex indices per face
+  std::vector<int> FaceLayer, FaceIndex;  // three vertex indices per face
+  // Board artwork only: each primitive's polygon is a piece, numbered in order, whose
+  // area is PieceShade[piece] copper; LoopPiece gives each loop's piece.
+  std::vector<int> LoopPiece;
+  std::vector<double> PieceShade;
   double XMin = 1e20, XMax = -1e20, YMin = 1e20, YMax = -1e20;  // XMin > XMax: empty
 
   int VertexCount() const { return static_cast<int>(VertexX.size()); }

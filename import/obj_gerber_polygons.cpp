@@ -416,12 +416,13 @@ class PolygonBuilder {
     TriangulatePolygonSet(set.x, set.y, triangulations, &loopsOf);
     // Every point is one vertex, which the edges of its loop and the faces share.
     std::vector<int> firstVertex(set.LoopCount(), 0);
+    BeginPiece(shade);
     for (std::size_t l = 0; l < set.LoopCount(); ++l) {
       const std::size_t n = std::min(set.x[l].size(), set.y[l].size());
       firstVertex[l] = out_.VertexCount();
       if (n == 0) continue;
       for (std::size_t k = 0; k < n; ++k) Vertex(set.x[l][k], set.y[l][k]);
-      out_.AddLoop(layer_, firstVertex[l], static_cast<int>(n));
+      AddLoop(firstVertex[l], static_cast<int>(n));
     }
     std::vector<int> vertexOfNode;
     for (std::size_t i = 0; i < triangulations.size() && i < loopsOf.size(); ++i) {
@@ -459,7 +460,8 @@ class PolygonBuilder {
     const int n = static_cast<int>(x.size());
     const int first = out_.VertexCount();
     for (int k = 0; k < n; ++k) Vertex(x[k], y[k]);
-    out_.AddLoop(layer_, first, n);
+    BeginPiece(shade);
+    AddLoop(first, n);
     for (int k = 1; faces_ && k + 1 < n; ++k) {
       out_.FaceShade.push_back(shade);
       out_.FaceLayer.push_back(layer_);
@@ -467,6 +469,16 @@ class PolygonBuilder {
       out_.FaceIndex.push_back(first + k);
       out_.FaceIndex.push_back(first + k + 1);
     }
+  }
+
+  // Board artwork's holes carry their own shades into the coverage: each polygon is a
+  // piece of its shade, its loops marked with it.
+  void BeginPiece(double shade) {
+    if (pieces_) out_.PieceShade.push_back(shade);
+  }
+  void AddLoop(int first, int size) {
+    out_.AddLoop(layer_, first, size);
+    if (pieces_) out_.LoopPiece.push_back(static_cast<int>(out_.PieceShade.size()) - 1);
   }
 
   int Vertex(double x, double y) {
@@ -482,6 +494,7 @@ class PolygonBuilder {
   int layer_ = 0;
   Transform m_{};
   bool faces_;
+  bool pieces_ = art_.Type == 1;
   std::vector<Loop> single_;
   double strokeShade_ = 1;  // the copper share of the strokes being laid out
 };

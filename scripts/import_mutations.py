@@ -59,9 +59,24 @@ FAULTS = [
           "import/excellon_reader.cpp",
           [("StoreTool(tool, size / 2 * unit_);", "StoreTool(tool, size / 2 * kMillimetre);")],
           DRILL_TESTS),
-    Fault("drill-shade-rounding", "every hole's plating shade rounded to a whole step in the drill coverage",
+    Fault("drill-by-centres", "each hole's copper taken by the pixels whose centres it holds",
           "import/obj_gerber.cpp",
-          [("owed += (exact - step) * area;", "owed = 0;")],
+          [("raster.ShadePointLoops(g.VertexX, g.VertexY, g.LoopFirst, g.LoopSize, g.LoopPiece, g.PieceShade, progress);",
+            "for (int f = 0; f < g.FaceCount(); ++f) {\n"
+            "      const int* v = &g.FaceIndex[static_cast<std::size_t>(f) * 3];\n"
+            "      raster.FillTriangle(g.VertexX[v[0]], g.VertexY[v[0]], g.VertexX[v[1]], g.VertexY[v[1]],\n"
+            "                          g.VertexX[v[2]], g.VertexY[v[2]],\n"
+            "                          static_cast<std::uint8_t>(std::lround(255 * g.FaceShade[f])));\n"
+            "    }")],
+          DRILL_TESTS),
+    Fault("drill-earlier-on-top", "where holes overlap, the earlier one's copper lies on top",
+          "import/coverage_raster.cpp",
+          [("for (const int p : open_) top = std::max(top, p);",
+            "for (const int p : open_) top = top < 0 ? p : std::min(top, p);")],
+          DRILL_TESTS),
+    Fault("drill-slot-side-shade", "a slot's side inside a sampled band of a pixel row counted as solid copper",
+          "import/coverage_raster.cpp",
+          [("correction *= paint->ShadeOf(latest);", "correction *= latest >= -1 ? 1.0 : paint->ShadeOf(latest);")],
           DRILL_TESTS),
     Fault("idf-cutout-unit", "an IDF cut-out's points in THOU taken as millimetres",
           "import/idf_reader.cpp",

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "import/obj_gerber.h"
 #include "model/document.h"
@@ -38,6 +39,11 @@ struct DrillCopper {
   double area = 0;     // mm²: the via rates of the first layer's insulation, summed
   double bitmap = 0;   // mm²: the coverage bitmap's mean times the board's area
   std::string said;    // what the loading and the grid said
+  // The board's cells: their lines (mm, from the board's corner) and each cell's via
+  // rate times its area (mm², rows of constant y, x fastest).
+  std::vector<double> xLines, yLines, cells;
+  double pixel = 0;      // mm: the width of a coverage pixel
+  double pixelArea = 0;  // mm²: a coverage pixel's area
 };
 
 // Loads the drill file at `path` (read with `digits`, plated by `plating` mm) on a
@@ -72,11 +78,18 @@ inline DrillCopper DrillCopperOnBoard(const std::string& path, int digits, doubl
     out.built = false;
     return out;
   }
+  out.xLines.assign(doc.MeshX.begin() + cells.BoardCellI0,
+                    doc.MeshX.begin() + cells.BoardCellI0 + cells.BoardCellNX + 1);
+  out.yLines.assign(doc.MeshY.begin() + cells.BoardCellJ0,
+                    doc.MeshY.begin() + cells.BoardCellJ0 + cells.BoardCellNY + 1);
+  out.pixel = drill.CoverageWidth > 0 ? board.dx / drill.CoverageWidth : 0;
+  out.pixelArea = drill.CoverageHeight > 0 ? out.pixel * board.dy / drill.CoverageHeight : 0;
   for (int j = 0; j < cells.BoardCellNY; ++j)
     for (int i = 0; i < cells.BoardCellNX; ++i) {
       const int x = cells.BoardCellI0 + i, y = cells.BoardCellJ0 + j;
       const double a = (doc.MeshX[x + 1] - doc.MeshX[x]) * (doc.MeshY[y + 1] - doc.MeshY[y]);
-      out.area += a * rates[static_cast<std::size_t>(j) * cells.BoardCellNX + i];
+      out.cells.push_back(a * rates[static_cast<std::size_t>(j) * cells.BoardCellNX + i]);
+      out.area += out.cells.back();
     }
   return out;
 }

@@ -65,7 +65,7 @@ TEST(DrillPlacement, HolesCrowdedIntoACornerNameTheDecimals) {
   }
 }
 
-// The real inch board's plated holes as the calculation gets them, at two meshes and
+// The real inch board's plated holes as the calculation gets them, at four meshes and
 // platings of several thicknesses: the via rates summed over the board come
 // to the plated rings of the 117 holes of the four tools its maker lists (T33 0.035 in
 // x 20, T34 0.028 in x 78, T35 0.048 in x 10, T36 0.042 in x 9), read with 4 decimals.
@@ -73,14 +73,16 @@ TEST(DrillPlacement, TheRealInchBoardsHolesGiveTheirPlatedRings) {
   const BuiltInTexts builtInTexts;
   RecordingHost host;
   TempDir dir;
-  // The pixels are 0.089 mm, a hole 8 to 14 of them across; each is filled by the
-  // pixels whose centres it holds, which leaves the sum of the rings within 0.5 %.
-  constexpr double kCopperShare = 0.005;
+  // The pixels are 0.089 mm, a hole 8 to 14 of them across; a pixel holds the copper
+  // of the part of it a hole covers, rounded to 1/255 of a pixel with what rounding
+  // leaves carried on, about a step a hole: 117 steps are 0.004 mm², under 0.1 % of
+  // the rings.
+  constexpr double kCopperShare = 0.001;
   const double inch = 25.4;
   for (const double plating : {0.01, 0.025, 0.035}) {
     const double meant = 20 * PlatedRing(0.035 * inch, plating) + 78 * PlatedRing(0.028 * inch, plating) +
                          10 * PlatedRing(0.048 * inch, plating) + 9 * PlatedRing(0.042 * inch, plating);
-    for (const double mesh : {1.0, 4.0}) {
+    for (const double mesh : {0.25, 0.5, 1.0, 4.0}) {
       const DrillCopper copper = DrillCopperOnBoard(kImportData + "LED.plated-drill.cnc", 4, plating,
                                                     {0, 0, 88.9, 83.82}, mesh, dir.path().string() + "/");
       ASSERT_TRUE(copper.built) << copper.said;

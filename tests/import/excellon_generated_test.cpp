@@ -228,15 +228,16 @@ TEST(ExcellonGenerated, RandomValidFilesGiveTheirHoles) {
 
 // The same files as the calculation meets them: each loaded as the board's drill
 // artwork on a board round its holes, the grid built, and the via rates summed over
-// the board against the plated rings the file means, within 0.5 %. The coverage the
-// rates come from fills a hole with the pixels whose centres it holds (1000 across the
-// board): a hole a few dozen pixels across comes out a per cent or two off, so only the
-// files whose holes are 100 pixels across or more are judged here, and files whose
-// holes overlap are left to the hole lists above (their rings would count twice).
+// the board against the plated rings the file means. A coverage pixel (1000 across the
+// board) holds the copper of the part of it a hole covers, exact along 16 lines a
+// pixel row and rounded to 1/255 of a pixel with what the rounding leaves carried on:
+// within 0.1 % and two such steps a hole, however few pixels a hole spans. Files whose
+// holes overlap are left to the hole lists above (a later hole lies over an earlier
+// one, which the plated rings summed do not say).
 TEST(ExcellonGenerated, RandomFilesGiveTheCalculationTheirPlatedCopper) {
   RecordingHost host;
   TempDir dir;
-  constexpr double kCopperShare = 0.005;
+  constexpr double kCopperShare = 0.001;
   constexpr double kPlating = 0.025;  // mm
   constexpr unsigned kFirstSeed = 20261216;
   int judged = 0;
@@ -254,16 +255,15 @@ TEST(ExcellonGenerated, RandomFilesGiveTheCalculationTheirPlatedCopper) {
                 std::hypot(h.x - file.holes[k].x, h.y - file.holes[k].y) > (h.diameter + file.holes[k].diameter) / 2;
     }
     const BoardRectangle board{x0 - 1, y0 - 1, x1 - x0 + 2, y1 - y0 + 2};
-    double smallest = 1e300;
-    for (const MeantHole& h : file.holes) smallest = std::min(smallest, h.diameter);
-    if (!apart || std::max(board.dx, board.dy) / 1000 > smallest / 100) continue;
+    if (!apart) continue;
     ++judged;
     const std::string path = dir.Write("g" + std::to_string(seed) + ".drl", file.text).string();
     const DrillCopper copper = DrillCopperOnBoard(path, 0, kPlating, board, 1.0, dir.path().string() + "/");
     ASSERT_TRUE(copper.built) << "seed " << seed << ": " << copper.said;
-    EXPECT_NEAR(copper.area, meant, kCopperShare * meant) << "seed " << seed << ":\n" << file.text;
+    const double steps = 2 * static_cast<double>(file.holes.size()) * copper.pixelArea / 255;
+    EXPECT_NEAR(copper.area, meant, kCopperShare * meant + steps) << "seed " << seed << ":\n" << file.text;
   }
-  EXPECT_GT(judged, 20);
+  EXPECT_GT(judged, 100);
 }
 
 }  // namespace
