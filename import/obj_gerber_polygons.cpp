@@ -68,11 +68,14 @@ double RoundStray(int edges, double sweep, int onAndOff, double area) {
 // its number of edges; the micrometre keeps the copper where it lies.
 int RoundEdges(double radius, double sweep, int multiple, int least, int onAndOff, double area) {
   constexpr double kStray = 1e-6;
-  int n = std::max(
-      least, (static_cast<int>(std::ceil(sweep / std::sqrt(12 * kStray / std::max(radius, 1e-300)))) + multiple - 1) /
-                 multiple * multiple);
-  n = std::min(n, 65536);
-  while (n < 65536 && RoundStray(n, sweep, onAndOff, area) * radius > kStray) n += multiple;
+  constexpr int kMostEdges = 65536;
+  // A radius out of all measure (a damaged drawing file) asks for more edges than an
+  // int counts, or for none that is a number: such a shape gets the most edges.
+  const double wanted = std::ceil(sweep / std::sqrt(12 * kStray / std::max(radius, 1e-300)));
+  const int needed = wanted < kMostEdges ? static_cast<int>(std::max(wanted, 0.0)) : kMostEdges;
+  int n = std::max(least, (needed + multiple - 1) / multiple * multiple);
+  n = std::min(n, kMostEdges);
+  while (n < kMostEdges && RoundStray(n, sweep, onAndOff, area) * radius > kStray) n += multiple;
   return n;
 }
 

@@ -100,6 +100,18 @@ std::string PinKey(const fs::path& folder) {
   return key.string();
 }
 
+// A folder the road has just made under a pinned name (the folder pinned there was
+// removed meanwhile) is the program's own: the pins of that name hold it from now on.
+// One that is no folder of its own by now (a link put there at once) is not taken.
+void PinMadeFolder(const fs::path& folder) {
+  struct stat there {};
+  if (lstat(folder.c_str(), &there) != 0 || !S_ISDIR(there.st_mode)) return;
+  Pins& pins = PinnedFolders();
+  const std::lock_guard<std::mutex> hold(pins.lock);
+  const auto [first, last] = pins.folders.equal_range(PinKey(folder));
+  for (auto pin = first; pin != last; ++pin) pin->second = PinnedIdentity{there.st_dev, there.st_ino};
+}
+
 }  // namespace
 
 std::string UniqueNameLetters(std::size_t count) {
@@ -186,11 +198,16 @@ int LinkOrCopy(const fs::path& from, const fs::path& to) {
 }
 
 int MakeNewFolder(const fs::path& folder, unsigned mode) {
-  return mkdir(folder.c_str(), static_cast<mode_t>(mode)) == 0 ? 0 : errno;
+  if (mkdir(folder.c_str(), static_cast<mode_t>(mode)) != 0) return errno;
+  PinMadeFolder(folder);
+  return 0;
 }
 
 int MakeFolder(const fs::path& folder, unsigned mode) {
-  if (mkdir(folder.c_str(), static_cast<mode_t>(mode)) == 0) return 0;
+  if (mkdir(folder.c_str(), static_cast<mode_t>(mode)) == 0) {
+    PinMadeFolder(folder);
+    return 0;
+  }
   const int error = errno;
   struct stat there {};
   if (error == EEXIST) return stat(folder.c_str(), &there) == 0 && S_ISDIR(there.st_mode) ? 0 : ENOTDIR;
@@ -267,6 +284,13 @@ FolderPin::FolderPin(const fs::path& folder) : key_(PinKey(folder)) {
   if (stat(folder.c_str(), &there) != 0 || !S_ISDIR(there.st_mode)) return;
   Pins& pins = PinnedFolders();
   const std::lock_guard<std::mutex> hold(pins.lock);
+  // A folder pinned already under this name and replaced since stays the one pinned:
+  // what now stands in its place is not pinned beside it.
+  const auto [first, last] = pins.folders.equal_range(key_);
+  if (std::any_of(first, last, [&](const auto& pin) {
+        return pin.second.device != there.st_dev || pin.second.inode != there.st_ino;
+      }))
+    return;
   pins.folders.emplace(key_, PinnedIdentity{there.st_dev, there.st_ino});
   held_ = true;
 }

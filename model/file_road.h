@@ -88,10 +88,14 @@ std::string ReadSystemFile(const std::filesystem::path& path);
 
 // ---- pinned folders ---------------------------------------------------------------
 
-// A folder the program writes in for a while (a calculation's work folder). While it
-// is pinned, every write the road makes into a folder of that name first checks that
-// it is still the folder pinned: one replaced since (by a link to another folder, or
-// another folder renamed in its place) is refused, and nothing is written elsewhere.
+// A folder the program writes in for a while (a calculation's work folder, the
+// window's work folder for its whole session). While it is pinned, every write the
+// road makes into a folder of that name first checks that it is still the folder
+// pinned: one replaced since (by a link to another folder, or another folder renamed
+// in its place) is refused, and nothing is written elsewhere. Pinning a name again
+// while it is pinned pins nothing when the folder there is not the one pinned (Held()
+// is false); a folder the road itself makes anew under a pinned name (MakeFolder,
+// MakeNewFolder) is pinned in place of the one removed.
 class FolderPin {
  public:
   explicit FolderPin(const std::filesystem::path& folder);

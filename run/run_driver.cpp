@@ -486,8 +486,10 @@ RunStatus RunPasses(Document& doc, const RunOptions& options, bool projectChecke
   if (const RunStatus checked = CheckBeforePasses(doc, plan.folder, projectChecked, *options.Progress, said);
       checked != RunStatus::Solved)
     return checked;
-  // Every file the run writes lands in this folder or nowhere (file_road.h).
+  // Every file the run writes lands in this folder or nowhere (file_road.h); a folder
+  // pinned for longer (the window's, for its session) and replaced since is refused.
   const FolderPin pinned(plan.folder);
+  if (!WorkFolderKept(plan, said)) return RunStatus::Failed;
   plan.title = doc.Settings.Title;
   plan.calcNum = std::max(options.Passes, kPassesUntilSettled);
   plan.coarse = options.Fast.FastCalc && options.Fast.FastCalcCoarse;

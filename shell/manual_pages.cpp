@@ -1,5 +1,8 @@
 #include "shell/manual_pages.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "shell/shell_paths.h"
 #include "library/cabinet.h"
 #include "resources/resources.h"
@@ -15,7 +18,13 @@ const std::array<ManualLanguage, 2>& ManualLanguages() {
 int ExtractManualPages(const std::string& homeFolder) {
   int extracted = 0;
   for (const ManualLanguage& manual : ManualLanguages()) {
-    const std::string destination = homeFolder + manual.folder + "/";
+    const std::string folder = homeFolder + manual.folder;
+    // The manual's folder is the program's own, as are the pages in it: a link put in
+    // its place is removed (what it leads to stays as it was), never written through.
+    std::error_code error;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(folder, error)))
+      std::filesystem::remove(folder, error);
+    const std::string destination = folder + "/";
     EnsureDirectory(destination);
     const std::string_view cabinet = FindResource(manual.resource);
     if (!cabinet.empty() && !TryExtractCabinetData(cabinet, destination)) ++extracted;

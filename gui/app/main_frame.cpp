@@ -50,6 +50,7 @@
 #include "gui/widgets/message_boxes.h"
 #include "gui/widgets/pane_base.h"
 #include "gui/widgets/window_placement.h"
+#include "model/file_road.h"
 #include "model/host.h"
 #include "model/number_format.h"
 #include "shell/cfd_export.h"
@@ -96,6 +97,7 @@ CMainFrame::CMainFrame(KalvoApp& app)
   localtime_r(&now, &local);
   std::string why;
   doc.WorkFolder = CreateWorkFolder(app_.state().EnvSettings.WORKFOLDER, local, app_.state().UILanguage, &why);
+  if (!doc.WorkFolder.empty()) workFolderPin_ = std::make_unique<FolderPin>(doc.WorkFolder);
   if (doc.WorkFolder.empty()) {
     // Kept for every calculation asked for later: this line scrolls out of the pane.
     doc.NoWorkFolderReason =

@@ -19,6 +19,7 @@
 
 class CDialogBtns;
 class CalculationTrigger;
+class FolderPin;
 class CDialogEx_GBF0;
 class CDialogEx_IDF;
 class EditDialogSet;
@@ -157,6 +158,9 @@ class CMainFrame : public wxFrame, public WindowServices {
   KalvoApp& app_;
   FrameServices services_;
   std::unique_ptr<CalculationTrigger> trigger_;
+  // The work folder made for this session, pinned while it lasts: one replaced by a
+  // link or another folder between calculations takes none of the later ones' files.
+  std::unique_ptr<FolderPin> workFolderPin_;
   ChangeFollowers followers_;
   std::vector<ChangeSubscription> listeners_;
   std::unique_ptr<FrameDialogServices> dialogServices_;

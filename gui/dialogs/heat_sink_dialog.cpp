@@ -181,6 +181,8 @@ wxSizer* CDialogDDD::BuildButtons() {
                                 {kOk, "$OK"}}) {
     buttons->Add(new wxButton(this, id, key), 0, wxALL, FromDIP(3));
   }
+  // Return in a field presses OK; a cell of the contact list being typed takes it first.
+  static_cast<wxButton*>(FindWindow(kOk))->SetDefault();
   return buttons;
 }
 

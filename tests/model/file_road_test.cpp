@@ -113,6 +113,10 @@ TEST_F(RoadOfFiles, APinnedFolderReplacedWhileItIsWrittenTakesNothing) {
     std::string why;
     EXPECT_FALSE(WriteOwnFile(work / "b.s", "second", &why));
     EXPECT_NE(why.find("replaced"), std::string::npos) << why;
+    // Pinned anew meanwhile (the next calculation of a session), the name still means
+    // the folder pinned first.
+    EXPECT_FALSE(FolderPin(work).Held());
+    EXPECT_FALSE(FolderStillPinned(work));
     EXPECT_FALSE(CreateOwnFile(work / "c.lst"));
     EXPECT_FALSE(FolderStillPinned(work));
     fs::remove(work);
@@ -122,4 +126,17 @@ TEST_F(RoadOfFiles, APinnedFolderReplacedWhileItIsWrittenTakesNothing) {
     EXPECT_TRUE(fs::is_empty(work));
   }
   EXPECT_TRUE(WriteOwnFile(work / "e.s", "after"));
+}
+
+// A pinned folder removed and made again by the road (a calculation that finds its
+// work folder gone) is the program's own: pinned in place of the one removed.
+TEST_F(RoadOfFiles, APinnedFolderTheRoadMakesAgainIsPinnedInItsPlace) {
+  const fs::path work = dir / "work";
+  fs::create_directories(work);
+  const FolderPin pin(work);
+  fs::remove(work);
+  ASSERT_EQ(MakeFolder(work), 0);
+  EXPECT_TRUE(FolderStillPinned(work));
+  EXPECT_TRUE(WriteOwnFile(work / "a.s", "first"));
+  EXPECT_TRUE(FolderPin(work).Held());
 }

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "model/document.h"
+#include "model/file_road.h"
 #include "model/obj_cooling.h"
 #include "model/object_factory.h"
 #include "run/freed_memory.h"
@@ -250,6 +251,32 @@ TEST_F(RunDriverTest, AWorkFolderReplacedDuringTheRunTakesNoFile) {
   ASSERT_FALSE(said.empty());
   EXPECT_NE(said.back().find("was replaced by another"), std::string::npos) << said.back();
   EXPECT_NE(said.back().find(work.string()), std::string::npos) << said.back();
+}
+
+// The window pins its work folder for the whole session: replaced by a link between two
+// calculations, the later one runs no solver, says why, and the folder the link leads
+// to takes nothing; made again by the run itself after it was removed, it is the
+// program's own and the calculation runs.
+TEST_F(RunDriverTest, AWorkFolderPinnedForTheSessionAndReplacedBetweenRunsTakesNoFile) {
+  const std::filesystem::path work = dir / "work", elsewhere = dir / "elsewhere";
+  std::filesystem::create_directories(work);
+  std::filesystem::create_directories(elsewhere);
+  doc.WorkFolder = work.string() + "/";
+  const FolderPin session(work);
+  Run();
+  const std::size_t solved = solver.calls.size();
+  ASSERT_GT(solved, 0u);
+  std::filesystem::rename(work, dir / "moved");
+  std::filesystem::create_directory_symlink(elsewhere, work);
+  EXPECT_FALSE(Run().Solved());
+  EXPECT_EQ(solver.calls.size(), solved);
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+  ASSERT_FALSE(said.empty());
+  EXPECT_NE(said.back().find("was replaced by another"), std::string::npos) << said.back();
+  std::filesystem::remove(work);
+  Run();
+  EXPECT_GT(solver.calls.size(), solved);
+  EXPECT_TRUE(std::filesystem::exists(solver.calls.back()[0]));
 }
 
 // The solver inputs of every pass for one, two and three passes, with and without the

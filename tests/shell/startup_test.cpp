@@ -227,6 +227,14 @@ TEST_F(PrepareApplicationTest, TheManualPagesAreNeverWrittenThroughALink) {
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(page))) << page;
     EXPECT_FALSE(std::filesystem::is_symlink(page.parent_path())) << page;
   }
+  // A link in the place of a manual's own folder, at the next start.
+  const std::filesystem::path manualFolder = japanese.parent_path().parent_path();
+  std::filesystem::remove_all(manualFolder);
+  std::filesystem::create_directory_symlink(victim.parent_path(), manualFolder);
+  PrepareApplication(app, store, Inputs());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(victim.parent_path()), {}), 1);
+  EXPECT_FALSE(std::filesystem::is_symlink(manualFolder));
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(japanese)));
 }
 
 // The program's own settings files, the registry and the list of report folders, are
