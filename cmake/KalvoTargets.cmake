@@ -184,14 +184,18 @@ function(kalvo_add_test_folder folder)
     # one process on a virtual display of its own, which its tests share one after another
     # (they are window tests as well: label gui). Suites named "Laptop..." hold the tests whose
     # outcome depends on the screen: they run on a laptop's 1366 x 768 screen with the window
-    # manager openbox instead. On a machine loaded beyond its cores a test can take several
-    # times its usual minute or two.
-    kalvo_add_test_suites(${exe} FILTER "-Laptop*" LIST_VAR ${exe}_TESTS TIMEOUT 1800
+    # manager openbox instead, and those named "SmallScreen..." on an 800 x 600 one. On a
+    # machine loaded beyond its cores a test can take several times its usual minute or two.
+    kalvo_add_test_suites(${exe} FILTER "-Laptop*:SmallScreen*" LIST_VAR ${exe}_TESTS TIMEOUT 1800
                           LABELS ${folder} gui ENVIRONMENT_MODIFICATION "${sanitizer}"
                           SKIP_REGULAR_EXPRESSION "${skipped}")
     kalvo_add_test_suites(${exe} FILTER "Laptop*" LIST_VAR ${exe}_laptop TIMEOUT 1800
                           LABELS ${folder} gui laptop
                           ENVIRONMENT KALVO_TEST_SCREEN=1366x768 KALVO_TEST_WINDOW_MANAGER=openbox
+                          ENVIRONMENT_MODIFICATION "${sanitizer}" SKIP_REGULAR_EXPRESSION "${skipped}")
+    kalvo_add_test_suites(${exe} FILTER "SmallScreen*" LIST_VAR ${exe}_small_screen TIMEOUT 1800
+                          LABELS ${folder} gui laptop
+                          ENVIRONMENT KALVO_TEST_SCREEN=800x600 KALVO_TEST_WINDOW_MANAGER=openbox
                           ENVIRONMENT_MODIFICATION "${sanitizer}" SKIP_REGULAR_EXPRESSION "${skipped}")
   elseif(folder STREQUAL "batch")
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

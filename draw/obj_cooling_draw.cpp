@@ -157,7 +157,7 @@ void DrawCoolingPart(const CPartObj& object, const ObjectDrawState& state, bool 
     // Thermal interface material between the sink and what it touches.
     const bool timFaces = doc.SinkPickMode != 1 && layer->LayerIndex == state.curLayer && i == 0;
     for (int e = 0; e < o.ContactCount(); ++e) {
-      if (o.objState[e] != 1 || o.objTIM[e] != 1) continue;
+      if (o.objTIM[e] != 1 || !o.UseOfContact(e).timActs) continue;  // drawn where it is calculated
       const int target = targets[e];
       double bx0 = x0, by0 = y0, bx1 = x0 + wx, by1 = y0 + wy, bz0, bz1;
       if (target < 0 || target >= layer->GetObjectCount()) {

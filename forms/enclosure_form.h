@@ -47,6 +47,7 @@ enum : int {
   kCheck = 1026,
   kSteps = 1028,
   kOk = 1122,
+  kCancel = 1123,
   kPreview = 1125,
   kApply = 1127,
 };

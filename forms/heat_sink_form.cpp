@@ -173,17 +173,25 @@ std::vector<ContactRow> ContactRows(const CPartObj_Cool& sink) {
   std::vector<ContactRow> rows;
   for (int i = 0; i < sink.ContactCount(); ++i) {
     if (sink.objState[i] <= 0) continue;
+    const ContactUse use = sink.UseOfContact(i);
+    // Resting on components, the sink meets the board through none of its values: the
+    // first of them says why.
+    const std::string unused = TranslateText("$CONTACTVALUEUNUSED");
     ContactRow row;
     row.entry = i;
     row.cells[kContactId] = std::to_string(i + 1);
     row.cells[kContactName] = sink.objName[i];
     row.cells[kContactState] = StateText(sink.objState[i]);
-    row.cells[kContactTim] = TranslateText(sink.objTIM[i] == 1 ? "$0010" : "$0014");
-    row.cells[kContactTimConductivity] = FormatNumber(sink.objCap[i], NumberStyle::G);
-    row.cells[kContactResistance] = FormatNumber(sink.objR[i], NumberStyle::G);
+    row.cells[kContactTim] = use.timFits      ? TranslateText(sink.objTIM[i] == 1 ? "$0010" : "$0014")
+                             : use.underParts ? TranslateText("$CONTACTONPARTS")
+                                              : TranslateText("$TIMNOGAP");
+    row.cells[kContactTimConductivity] = use.timActs ? FormatNumber(sink.objCap[i], NumberStyle::G) : unused;
+    row.cells[kContactResistance] = use.resistanceActs ? FormatNumber(sink.objR[i], NumberStyle::G) : unused;
+    row.editable[kContactTim] = use.timFits;
+    row.editable[kContactTimConductivity] = use.timActs;
+    row.editable[kContactResistance] = use.resistanceActs;
     rows.push_back(std::move(row));
   }
-  if (rows.size() >= 2) rows.front().readOnly = true;
   return rows;
 }
 
@@ -198,6 +206,11 @@ std::optional<FieldRule> ContactColumnRule(int column) {
 
 bool CommitContactCell(CPartObj_Cool& sink, int entry, int column, const std::string& text) {
   if (entry < 0 || entry >= sink.ContactCount()) return false;
+  const ContactUse use = sink.UseOfContact(entry);
+  const bool used = column == kContactTim               ? use.timFits
+                    : column == kContactTimConductivity ? use.timActs
+                                                        : column == kContactResistance && use.resistanceActs;
+  if (!used) return false;
   switch (column) {
     case kContactTim: {
       int tim = sink.objTIM[entry];
@@ -217,6 +230,19 @@ bool CommitContactCell(CPartObj_Cool& sink, int entry, int column, const std::st
     }
     default: return false;
   }
+}
+
+CPartObj_Cool* SinkToOpen(const Document& doc, const CPartObj_Cool* shown) {
+  const CObjLayer* layer = doc.CurrentLayer();
+  if (!layer) return nullptr;
+  CPartObj_Cool* first = nullptr;
+  for (const auto& object : layer->Objects) {
+    if (!object->HasTag(tags::kCool) || !object->isSelect) continue;
+    auto* sink = static_cast<CPartObj_Cool*>(object.get());
+    if (sink == shown) return sink;
+    if (!first) first = sink;
+  }
+  return first;
 }
 
 std::string GapWidthText(double across, double finWidth, int finCount) {
@@ -413,7 +439,8 @@ void HeatSinkForm::UpdateContactList(Document& doc) {
 
 bool HeatSinkForm::CommitCell(Document& doc, DialogServices& services, int row, int column, const std::string& text) {
   CPartObj_Cool* sink = Resolve(doc);
-  if (!sink || row < 0 || row >= static_cast<int>(rows_.size()) || rows_[row].readOnly) return false;
+  if (!sink || row < 0 || row >= static_cast<int>(rows_.size())) return false;
+  if (column < 0 || column >= kContactColumns || !rows_[row].editable[column]) return false;
   // A number the column's rule refuses is said by the column's title; the cell shows
   // the value it had again.
   if (const auto rule = ContactColumnRule(column); rule && !rule->Reads(text)) {

@@ -95,20 +95,29 @@ enum ContactColumn : int {
 struct ContactRow {
   int entry = 0;  // index into the sink's contact entries
   std::array<std::string, kContactColumns> cells;
-  bool readOnly = false;
+  // The cells the user may change: those whose value the calculation uses (the TIM where
+  // a gap leaves it room, its conductivity where it fills one, the resistance of a
+  // contact that is made). The others say why they are not used.
+  std::array<bool, kContactColumns> editable{};
 };
 
 // The rows of every contact entry with a state (contact, gap or overlap), in entry
-// order; with two or more rows the first is read-only. Texts are translated.
+// order, as the calculation takes them (CPartObj_Cool::UseOfContact). Texts are
+// translated.
 std::vector<ContactRow> ContactRows(const CPartObj_Cool& sink);
 // The rule of a number column of the list (the TIM's conductivity, the contact
 // resistance): the value table's, named by the column's title; none for another column.
 std::optional<FieldRule> ContactColumnRule(int column);
 // A cell typed into the list: the TIM column takes the translated "Yes" or "No" (other
 // text changes nothing), the conductivity and resistance columns a number (text
-// without one is 0; the dialog refuses it first by ContactColumnRule). False when
-// nothing changed.
+// without one is 0; the dialog refuses it first by ContactColumnRule). A cell whose
+// value the calculation does not use takes nothing. False when nothing changed.
 bool CommitContactCell(CPartObj_Cool& sink, int entry, int column, const std::string& text);
+
+// The sink the button bar's Heat sink command opens: the selected cooling part of the
+// current layer (the one the dialog shows, when it is among several selected); null,
+// for the next sink's values, when none is selected there.
+CPartObj_Cool* SinkToOpen(const Document& doc, const CPartObj_Cool* shown);
 
 // The gap between two fins: the width across the flow less the fins, over the gaps
 // between them; empty with fewer than two fins, which have no gap.
@@ -136,9 +145,8 @@ class HeatSinkForm {
   // the tallest body under it), then the rows. No rows without a sink.
   void UpdateContactList(Document& doc);
   const std::vector<ContactRow>& Rows() const { return rows_; }
-  // A cell of row `row` edited in place; refused for a read-only row, a column other
-  // than TIM, conductivity and resistance, or without a sink. The list is rebuilt and
-  // the change registered.
+  // A cell of row `row` edited in place; refused for a cell that is not editable (see
+  // ContactRow) or without a sink. The list is rebuilt and the change registered.
   bool CommitCell(Document& doc, DialogServices& services, int row, int column, const std::string& text);
 
   // Create: the fields into the new-heat-sink values, a sink made on the current layer

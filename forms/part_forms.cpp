@@ -1,6 +1,8 @@
 #include "forms/part_forms.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "forms/dialog_services.h"
 #include "forms/field_checks.h"
@@ -36,6 +38,21 @@ void ForEachDialogField(Visit visit) {
   for (const PartField& row : PartFields())
     if (row.field != 0) visit(row);
 }
+
+// The values of a part that its dialog edits, to tell whether an Apply changed any.
+struct DialogValues {
+  std::vector<std::string> texts;
+  std::vector<double> reals;
+  std::vector<int> choices;
+  explicit DialogValues(const CPartObj_Part& part) {
+    ForEachDialogField([&](const PartField& row) {
+      if (row.member.text) texts.push_back(part.*row.member.text);
+      if (row.member.real) reals.push_back(part.*row.member.real);
+      if (row.member.choice) choices.push_back(part.*row.member.choice);
+    });
+  }
+  bool operator==(const DialogValues& o) const { return texts == o.texts && reals == o.reals && choices == o.choices; }
+};
 
 // The part as the fields would make it, standing where the layer stack puts it, while
 // the trial lasts: the board's own checks see what Apply would give. Its values come
@@ -224,10 +241,15 @@ bool PartModifyForm::Apply(Document& doc, DialogServices& services) {
     return false;
   }
 
+  const DialogValues before(*part);
   ForEachDialogField([&](const PartField& row) { ReadPartField(form, row, *part); });
-  part->ShortName = part->LongName;  // a component is named by one name
-  // The create dialog offers the values last applied for the next part.
-  ReadValuesInto(doc.Settings);
+  // An Apply that changed nothing applied nothing: the part keeps its names and the next
+  // new part the values it had, so the project stays as it was.
+  if (!(DialogValues(*part) == before)) {
+    part->ShortName = part->LongName;  // a component is named by one name
+    // The create dialog offers the values last applied for the next part.
+    ReadValuesInto(doc.Settings);
+  }
   Fill(doc);
   // The name shows in the model tree; the enclosure's estimate follows the heat.
   services.Commit(Change::Objects | Change::ObjectValues);
@@ -264,7 +286,13 @@ std::optional<FieldRefusal> PartCopyForm::CheckFields() const {
   };
   if (auto refused = FirstRefused(form, kDistances)) return refused;
   if (!form.State(copy_ids::kCount).enabled) return std::nullopt;
-  return CheckField(form, {copy_ids::kCount, {{"$COPYNUM"}, FieldKind::WholeNumber, 1, kMaxCopies}});
+  if (auto refused = CheckField(form, {copy_ids::kCount, {{"$COPYNUM"}, FieldKind::WholeNumber, 1, kMaxCopies}}))
+    return refused;
+  // A copy no distance away lies on its original, unseen, and doubles its heat.
+  if (form.Real(copy_ids::kDistanceX) == 0 && form.Real(copy_ids::kDistanceY) == 0)
+    return FieldRefusal{copy_ids::kDistanceX,
+                        LabelledMessage(FieldLabel{"$DISTANCE"}, UiMessage::Key("$COPYONITSELF"))};
+  return std::nullopt;
 }
 
 bool PartCopyForm::Refused(DialogServices& services) const {

@@ -87,12 +87,13 @@ std::optional<FieldRefusal> ViaFormBase::CheckFields() const {
   // The block's copper is the vias' rings (whole circles when filled) spread over its
   // area: plating past the centre would give a ring larger than its circle, and circles
   // larger together than the block a block with more copper than room, both conducting
-  // more than they could.
+  // more than they could. A hollow via plated to its centre is refused as the calculation
+  // refuses it: such a via is a filled one.
   const double radiusUm = form.Real(kDiameter) * 500;
-  if (hollow && form.Real(kPlating) > radiusUm)
-    return FieldRefusal{kPlating,
-                        LabelledMessage(ViaValueOf(kPlating).typed.rule.label,
-                                        UiMessage::Key("$PLATINGRADIUS", {FormatNumber(radiusUm, NumberStyle::G)}))};
+  if (hollow && form.Real(kPlating) >= radiusUm)
+    return FieldRefusal{
+        kPlating, LabelledMessage(ViaValueOf(kPlating).typed.rule.label,
+                                  UiMessage::Key("$PLATINGBELOWRADIUS", {FormatNumber(radiusUm, NumberStyle::G)}))};
   const double holes = form.Real(kCountX) * form.Real(kCountY) * kPi * radiusUm * radiusUm * 1e-6;
   if (holes > std::fabs(form.Real(kSizeX) * form.Real(kSizeY)))
     return FieldRefusal{kDiameter,

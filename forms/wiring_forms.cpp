@@ -130,13 +130,21 @@ bool WiringModifyForm::Apply(Document& doc, DialogServices& services) {
     services.ShowMessage(refused->message);
     return false;
   }
-  BoardSettings& s = doc.Settings;
-  s.NewHaisenRate = form.Real(kRate);
-  SetWiringAreaRatio(*area, s.NewHaisenRate);
-  for (const OutlineValue& value : OutlineValues()) {
-    area->*value.member = form.Real(value.typed.id);
-    // The part dialog offers the outline last applied to a wiring area as well.
-    s.*value.newPart = area->*value.member;
+  // An Apply that changes nothing applies nothing: the area keeps its name and the next
+  // area and part the values they had, so the project stays as it was.
+  const double rate = form.Real(kRate);
+  bool changed = rate != area->valRate;
+  for (const OutlineValue& value : OutlineValues())
+    changed = changed || form.Real(value.typed.id) != area->*value.member;
+  if (changed) {
+    BoardSettings& s = doc.Settings;
+    s.NewHaisenRate = rate;
+    SetWiringAreaRatio(*area, s.NewHaisenRate);
+    for (const OutlineValue& value : OutlineValues()) {
+      area->*value.member = form.Real(value.typed.id);
+      // The part dialog offers the outline last applied to a wiring area as well.
+      s.*value.newPart = area->*value.member;
+    }
   }
   Fill(doc);
   services.Commit(Change::Objects | Change::ObjectValues);  // the tree shows the new name

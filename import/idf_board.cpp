@@ -70,19 +70,31 @@ bool BuildPart(Document& doc, const IdfData& idf, int i, int k, const std::vecto
   part.WidthX = maxX - minX;
   part.WidthY = maxY - minY;
   part.WidthZ = idf.IdfLibHeight[k];
-  // The part's base stands its mounting offset off the board's surface: above the top
-  // side, below the bottom side, where a part of the last layer hangs by its own height
-  // (not by the new-part height it was made with).
+  // A part stands on its layer's copper, as every calculation puts it: a part of the
+  // last layer hangs by its own height (not by the new-part height it was made with).
+  // A mounting offset is told by BuildParts, not kept.
   CObjLayer& layer = *doc.Layers[index];
   // What the import brought is seen: the parts of its layer are shown.
   layer.isDrawParts = 1;
-  const double offset = idf.IdfPlaceOffset[i];
-  if (index == last) {
-    part.PositionZ = layer.PositionZmax - layer.WidthHaisenZ - offset - part.WidthZ;
-  } else {
-    part.PositionZ += offset;
-  }
+  if (index == last) part.PositionZ = layer.PositionZmax - layer.WidthHaisenZ - part.WidthZ;
   return true;
+}
+
+// A component stands on its layer's copper wherever the stack puts the layer, so a
+// placement's mounting offset (a part on standoffs) has no place in the model: each is
+// told with its line rather than calculated otherwise than the file says without a word.
+void TellMountingOffsets(const IdfData& idf, const std::vector<int>& library, Messages& messages) {
+  std::vector<std::string> lifted;
+  for (int i = 0; i < static_cast<int>(idf.IdfPlaceOffset.size()); ++i) {
+    if (library[i] < 0 || idf.IdfPlaceOffset[i] == 0) continue;
+    const long long line = i < static_cast<int>(idf.IdfPlaceLine.size()) ? idf.IdfPlaceLine[i] : 0;
+    lifted.push_back(
+        FillPlaceholders(TranslateText("$IDFOFFSETLINE"),
+                         {std::to_string(line), ShownName(idf.IdfPlaceRefDes[i]), FormatReal(idf.IdfPlaceOffset[i])}));
+  }
+  if (lifted.empty()) return;
+  messages.Warning(FillPlaceholders(TranslateText("$IDFOFFSETNOTKEPT"), {idf.IdfBoardPath}) + ToldLines(lifted),
+                   idf.IdfBoardPath);
 }
 
 void BuildParts(Document& doc, const IdfData& idf, Messages& messages) {
@@ -98,6 +110,7 @@ void BuildParts(Document& doc, const IdfData& idf, Messages& messages) {
     if (!BuildPart(doc, idf, i, library[i], starts, messages)) return;
   }
   if (!missing.empty()) messages.Warning(ToldLines(missing).substr(1) + "\n" + TranslateText("$IDFNOPART"));
+  TellMountingOffsets(idf, library, messages);
 }
 
 void BuildHoleArtwork(Document& doc, const IdfData& idf, Messages& messages) {

@@ -219,6 +219,9 @@ void CPartObj_Cool::BuildTargetList(int layerCount) {
     PositionZ = h;
   }
 
+  // With auto-contact a contact's TIM follows its state when the state changes (none
+  // where the two touch, one filling a gap); a choice made for the state it keeps stays.
+  const std::vector<int> before = objState;
   std::fill(objState.begin(), objState.end(), kContactNotComputed);
   int board = 0;
   while (board < ContactCount() && !IsBoardContact(board)) ++board;
@@ -228,8 +231,36 @@ void CPartObj_Cool::BuildTargetList(int layerCount) {
   for (const CPartObj* p : under) {
     const int i = EntryFor(p->LongName, 1);
     objState[i] = StateWhereTheyStand(p);
-    if (AutoTIM == 1 && objState[i] == kContactTouching) objTIM[i] = 0;
-    if (AutoTIM == 1 && objState[i] == kContactGap) objTIM[i] = 1;
+    const bool changed = i >= static_cast<int>(before.size()) || before[i] != objState[i];
+    if (AutoTIM == 1 && changed && objState[i] == kContactTouching) objTIM[i] = 0;
+    if (AutoTIM == 1 && changed && objState[i] == kContactGap) objTIM[i] = 1;
   }
   ResolveTargets();
+}
+
+namespace {
+
+// A component's contact is made where the sink touches or reaches into it, or where a
+// TIM fills the gap between them.
+bool PartContactMade(const CPartObj_Cool& sink, int entry) {
+  const int state = sink.objState[entry];
+  return state == kContactTouching || state == kContactInterference || (state == kContactGap && sink.objTIM[entry]);
+}
+
+}  // namespace
+
+ContactUse CPartObj_Cool::UseOfContact(int entry) const {
+  ContactUse use;
+  if (entry < 0 || entry >= ContactCount() || objState[entry] <= kContactNotComputed) return use;
+  const bool board = IsBoardContact(entry);
+  if (board) {
+    for (int e = 0; e < ContactCount(); ++e)
+      if (!IsBoardContact(e) && PartContactMade(*this, e)) use.underParts = true;
+    // Resting on components, the sink's bottom is kept from the board.
+    if (use.underParts) return use;
+  }
+  use.timFits = objState[entry] == kContactGap;
+  use.timActs = use.timFits && objTIM[entry] != 0;
+  use.resistanceActs = board || PartContactMade(*this, entry);
+  return use;
 }

@@ -16,6 +16,14 @@ enum ContactState : int {
   kContactInterference = 3,
 };
 
+// What the calculation takes of one contact entry as the list stands.
+struct ContactUse {
+  bool timFits = false;         // a gap lies between the two, which a TIM can fill
+  bool timActs = false;         // the entry's TIM fills it: its conductivity is used
+  bool resistanceActs = false;  // the contact's thermal resistance is used
+  bool underParts = false;      // the board's entry of a sink that rests on components
+};
+
 // Bound on the contact entries a file may ask for.
 inline constexpr int kMaxContactEntries = 10000;
 // The most fins of a plate-fin sink that a project may ask for.
@@ -47,6 +55,11 @@ class CPartObj_Cool : public CPartObj {
   // name in the language the list was made in, so a project made in the other language
   // names it differently.
   bool IsBoardContact(int entry) const;
+  // What the calculation makes of contact `entry` (its state as listed): a TIM has room
+  // only in a gap; a component's contact is made where the two touch or overlap, or a
+  // TIM fills the gap between them; the board's contact resistance joins the sink's
+  // bottom to the board (or the air under it) unless the sink rests on components.
+  ContactUse UseOfContact(int entry) const;
 
   double CoolCap = 150.0;  // conductivity of the sink, W/(m K)
   double Radiation = 0.9;  // emissivity

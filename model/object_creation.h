@@ -30,7 +30,7 @@ enum class EditStatus {
   Done,            // made
   NoLayer,         // there is no current layer (or no layer at all): "$NOLAYERERR"
   LayerRefused,    // components go on the first or the last layer: "$CANOTCREATEPARTS"
-  BlankInName,     // the new name holds a blank: "White space is not available."
+  BlankInName,     // the new name holds a blank: "$NOBLANKINNAME", with the name that would do
   TooFewVertices,  // a polygon needs at least three vertices
   EmptyShape,      // a rectangle without width or height
   Unreadable,      // the picture file could not be read

@@ -564,7 +564,8 @@ const std::vector<SwitchRow<CPartObj_Beer>>& ViaSwitchRows() {
 }
 
 const std::vector<ContactSwitchRow>& ContactSwitchRows() {
-  // The contact condition is kept as the dialog last placed the sink; a TIM fills a gap.
+  // The contact condition is kept as the dialog last placed the sink; a TIM fills a gap
+  // (CPartObj_Cool::UseOfContact).
   static const std::vector<ContactSwitchRow> rows = {
       {"objState_",
        kContactNotComputed,
@@ -579,7 +580,7 @@ const std::vector<ContactSwitchRow>& ContactSwitchRows() {
        {"$0007"},
        kSinkDialog,
        &CPartObj_Cool::objTIM,
-       [](const CPartObj_Cool& s, int e) { return s.objState[e] == kContactGap; }},
+       [](const CPartObj_Cool& s, int e) { return s.UseOfContact(e).timFits; }},
   };
   return rows;
 }
@@ -589,21 +590,21 @@ std::string SwitchSentence(int low, int high) {
 }
 
 const std::vector<ContactValueRow>& ContactValueRows() {
-  // A contact takes part while it is one (touching, a gap or an interference); the TIM
-  // fills a gap only when the entry has one.
+  // What the calculation makes of each contact (CPartObj_Cool::UseOfContact): the TIM
+  // fills a gap only when the entry has one; a resistance joins what the contact makes.
   static const std::vector<ContactValueRow> rows = {
       {"objCap_",
        Kind::Conductivity,
        {"$0007", "$0006"},
        kSinkDialog,
        &CPartObj_Cool::objCap,
-       [](const CPartObj_Cool& s, int e) { return s.objState[e] == kContactGap && s.objTIM[e] != 0; }},
+       [](const CPartObj_Cool& s, int e) { return s.UseOfContact(e).timActs; }},
       {"objR_",
        Kind::ResistanceOrNone,
        {"$0072"},
        kSinkDialog,
        &CPartObj_Cool::objR,
-       [](const CPartObj_Cool& s, int e) { return s.objState[e] > 0; }},
+       [](const CPartObj_Cool& s, int e) { return s.UseOfContact(e).resistanceActs; }},
   };
   return rows;
 }

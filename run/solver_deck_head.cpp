@@ -189,7 +189,7 @@ std::vector<std::string> SolverDeck::NumberMaterials() {
     if (!object.HasTag(tags::kCool)) return;
     auto& sink = static_cast<CPartObj_Cool&>(object);
     for (int e = 0; e < sink.ContactCount(); ++e) {
-      if (sink.objState[e] == kContactGap && sink.objTIM[e]) {
+      if (sink.UseOfContact(e).timActs) {
         entries.push_back(
             {FormatText("     %e  %e  %e  TIM%%s ! (MAT%%d) ", 7870.0, 442.0, sink.objCap[e]), &object, e});
       }

@@ -260,7 +260,7 @@ FaceRect SolverDeck::ContactFace(const CPartObj_Cool& sink, const CPartObj& part
 
 bool SolverDeck::ContactWritten(const CPartObj_Cool& sink, int e) const {
   const int state = sink.objState[e];
-  if (state == kContactGap) return sink.objTIM[e] != 0;
+  if (state == kContactGap) return sink.UseOfContact(e).timActs;
   if (state != kContactTouching && state != kContactInterference) return false;
   // Said to touch a component it stands apart from, the sink would take no heat of it,
   // and the contact's resistance would join the component's top to the air between
@@ -277,7 +277,7 @@ bool SolverDeck::ContactAtSinkFace(const CPartObj_Cool& sink, int e) const {
 void SolverDeck::WriteSinkInterfaceParts(CPartObj_Cool& sink, int layer, int& t) {
   const bool last = layer == LastLayer();
   for (int e = 0; e < sink.ContactCount(); ++e) {
-    if (sink.objState[e] != kContactGap || !sink.objTIM[e]) continue;
+    if (!sink.UseOfContact(e).timActs) continue;
     const CPartObj* part = ContactTarget(sink, e);
     int is, ie, js, je, ks, ke;
     std::string partner;

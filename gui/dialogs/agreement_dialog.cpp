@@ -47,6 +47,7 @@ EndUserAgreementDialog::EndUserAgreementDialog(wxWindow* parent, bool readOnly, 
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   ok_ = new wxButton(this, wxID_OK, wxString::FromUTF8(BuiltInText("$OK", language)));
+  ok_->SetDefault();
   cancel_ = new wxButton(this, wxID_CANCEL, wxString::FromUTF8(BuiltInText("$CANCEL", language)));
 
   buttons->Add(ok_, 0, wxALL, 4);

@@ -6,6 +6,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -18,6 +19,8 @@
 #include "gui/dialogs/dialog_rows.h"
 #include "gui/dialogs/layer_stack_picture.h"
 #include "gui/dialogs/material_dialog.h"
+#include "gui/widgets/dialog_room.h"
+#include "gui/widgets/scroll_bar_room.h"
 #include "gui/widgets/translate_window.h"
 #include "gui/widgets/window_placement.h"
 #include "gui/widgets/window_services.h"
@@ -52,44 +55,53 @@ wxFont PointFont(const wxWindow& window, int points) {
 CDialogGeometry::CDialogGeometry(wxWindow* parent, BoardForm& form, DialogServices& services, double dpi)
     : ProgramDialog(parent, wxID_ANY, "$SZCSTT"), form_(form), services_(services), binder_(*this), dpi_(dpi) {
   const auto px = [dpi](int v) { return static_cast<int>(v * dpi); };
+  // Every control but OK and Cancel lies on a page that scrolls where the screen is
+  // smaller than the dialog.
+  page_ =
+      new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL);
+  page_->SetScrollRate(px(8), px(8));
+  GiveScrollBarItsOwnRoom(page_);
   auto* columns = new wxBoxSizer(wxHORIZONTAL);
 
   auto* left = new wxBoxSizer(wxVERTICAL);
-  sketch_ = new wxPanel(this, kSketchArea, wxDefaultPosition, wxSize(px(230), px(170)));
+  sketch_ = new wxPanel(page_, kSketchArea, wxDefaultPosition, wxSize(px(230), px(170)));
   left->Add(sketch_, 0, wxALL, px(5));
   auto* grid = new wxFlexGridSizer(3, px(4), px(6));
   grid->AddGrowableCol(1);
   AddFieldRow(grid, wxID_ANY, "$XDIREC", kSizeX, wxID_ANY, "mm");
   AddFieldRow(grid, wxID_ANY, "$YDIREC", kSizeY, wxID_ANY, "mm");
   AddFieldRow(grid, wxID_ANY, "$THICK", kThickness, wxID_ANY, "mm");
-  grid->Add(new wxStaticText(this, wxID_ANY, "$NUMLAYER"), 0, wxALIGN_CENTER_VERTICAL);
-  grid->Add(new wxChoice(this, kLayerCount), 0, wxEXPAND);
+  grid->Add(new wxStaticText(page_, wxID_ANY, "$NUMLAYER"), 0, wxALIGN_CENTER_VERTICAL);
+  grid->Add(new wxChoice(page_, kLayerCount), 0, wxEXPAND);
   grid->AddSpacer(0);
   AddFieldRow(grid, wxID_ANY, "$BSLYTHC", kBaseThickness, wxID_ANY, "μm");
   AddFieldRow(grid, kMeshLabel, "$MESHSIZE", kMeshSize, kMeshUnit, "mm");
   AddFieldRow(grid, kGridLabel, "$GRIDWIDTH", kGridWidth, kGridUnit, "mm");
   left->Add(grid, 0, wxEXPAND | wxLEFT | wxRIGHT, px(5));
-  left->Add(new wxButton(this, kImport, "$0118"), 0, wxALL, px(5));
+  left->Add(new wxButton(page_, kImport, "$0118"), 0, wxALL, px(5));
   left->AddStretchSpacer();
   // Carries the automatic board fitting flag to the wiring data step; not shown.
+  // Outside the page: a hidden control on a page that scrolls would be moved with it, and
+  // the toolkit complains of moving what is not shown.
   auto* autoSize = new wxCheckBox(this, kAutoSize, "$AUTOSIZE");
   autoSize->Hide();
-  left->Add(autoSize, 0, wxLEFT, px(5));
-  left->Add(new wxButton(this, kWiringData, "$0094"), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, px(5));
-  left->Add(new wxButton(this, kMaterial, "$MATSTNG"), 0, wxEXPAND | wxALL, px(5));
+  left->Add(new wxButton(page_, kWiringData, "$0094"), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, px(5));
+  left->Add(new wxButton(page_, kMaterial, "$MATSTNG"), 0, wxEXPAND | wxALL, px(5));
   columns->Add(left, 0, wxEXPAND);
 
   MeasureStackPicture();
-  stack_ = new wxPanel(this, kStackArea, wxDefaultPosition, wxSize(pictureWidth_ + px(kCoverageColumn), px(300)));
+  stack_ = new wxPanel(page_, kStackArea, wxDefaultPosition, wxSize(pictureWidth_ + px(kCoverageColumn), px(300)));
   stack_->SetBackgroundStyle(wxBG_STYLE_PAINT);
   auto* heading = new wxStaticText(stack_, kCoverageHeading, "$WRPTNCVRG");
   columns->Add(stack_, 1, wxEXPAND | wxALL, px(5));
+  page_->SetSizer(columns);
 
   auto* all = new wxBoxSizer(wxVERTICAL);
-  all->Add(columns, 1, wxEXPAND);
+  all->Add(page_, 1, wxEXPAND);
   AddOkCancelRow(this, all, px(5));
   SetSizer(all);
   TranslateWindow(this);
+  TranslateWindow(page_);
   TranslateWindow(stack_);
   heading->SetPosition(wxPoint(pictureWidth_ - heading->GetSize().x / 2, 0));
 
@@ -145,10 +157,10 @@ CDialogGeometry::CDialogGeometry(wxWindow* parent, BoardForm& form, DialogServic
 
 void CDialogGeometry::AddFieldRow(wxFlexGridSizer* grid, int labelId, const char* key, int editId, int unitId,
                                   const char* unit) {
-  grid->Add(new wxStaticText(this, labelId, key), 0, wxALIGN_CENTER_VERTICAL);
-  grid->Add(new wxTextCtrl(this, editId, wxEmptyString, wxDefaultPosition, wxSize(static_cast<int>(80 * dpi_), -1)), 0,
+  grid->Add(new wxStaticText(page_, labelId, key), 0, wxALIGN_CENTER_VERTICAL);
+  grid->Add(new wxTextCtrl(page_, editId, wxEmptyString, wxDefaultPosition, wxSize(static_cast<int>(80 * dpi_), -1)), 0,
             wxEXPAND);
-  grid->Add(new wxStaticText(this, unitId, wxString::FromUTF8(unit)), 0, wxALIGN_CENTER_VERTICAL);
+  grid->Add(new wxStaticText(page_, unitId, wxString::FromUTF8(unit)), 0, wxALIGN_CENTER_VERTICAL);
 }
 
 void CDialogGeometry::DrawBoardSketch(wxDC& dc, const wxSize& size) const {
@@ -261,15 +273,26 @@ void CDialogGeometry::OnMaterial() {
 void CDialogGeometry::ApplyLayerCount() {
   BuildLayerControls();
   Refill();
-  // The height follows the layer count; the content may ask for more, and is never given
-  // less: the frame a window manager draws around the dialog is not always known in
-  // advance, so the least room is asked for the inside.
+  // The height follows the layer count; the content may ask for more, and is given it
+  // where the screen holds it: the frame a window manager draws around the dialog is not
+  // always known in advance, so the room is asked for the inside. On a smaller screen
+  // the page of controls scrolls, OK and Cancel below it in sight.
+  wxSizer* pageSizer = page_->GetSizer();
+  wxSizerItem* buttons = GetSizer()->GetItem(1);
+  buttons->CalcMin();
+  const wxSize row = buttons->GetMinSizeWithBorder();
+  const int frameHeight = std::max(GetSize().y - GetClientSize().y, 0);
+  pageSizer->SetMinSize(wxSize(0, BoardDialogHeight(form_.Layers(), dpi_) - frameHeight - row.y));
+  const wxSize content = pageSizer->GetMinSize();
+  const ScrolledPage page =
+      FitScrolledPage(content, row.y, DialogClientRoom(*this), wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
+  page_->SetMinSize(page.size);
+  const wxSize client(std::max(page.size.x, row.x), page.size.y + row.y);
+  SetMinClientSize(client);
+  KeepRoom(client);
+  SetClientSize(client);
   Layout();
-  const wxSize content = GetSizer()->GetMinSize();
-  SetMinClientSize(content);
-  KeepRoom(content);
-  const wxSize window = ClientToWindowSize(content);
-  SetSize(window.x, std::max(BoardDialogHeight(form_.Layers(), dpi_), window.y));
+  page_->FitInside();
   LayoutLayerControls();
   stack_->Refresh();
   sketch_->Refresh();

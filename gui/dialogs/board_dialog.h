@@ -17,6 +17,7 @@ class DialogServices;
 class WindowServices;
 class wxDC;
 class wxPanel;
+class wxScrolledWindow;
 
 class CDialogGeometry : public ProgramDialog {
  public:
@@ -55,6 +56,7 @@ class CDialogGeometry : public ProgramDialog {
   DialogServices& services_;
   FormBinder binder_;
   double dpi_;
+  wxScrolledWindow* page_ = nullptr;  // every control but OK and Cancel
   wxPanel* stack_ = nullptr;
   int pictureWidth_ = 0;
   int fieldWidth_ = 0;

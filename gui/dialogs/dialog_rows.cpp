@@ -49,7 +49,10 @@ void FocusField(wxWindow& dialog, int fieldId) {
 
 void AddOkCancelRow(wxWindow* dialog, wxSizer* all, int border) {
   auto* buttons = new wxStdDialogButtonSizer;
-  buttons->AddButton(new wxButton(dialog, wxID_OK, wxString::FromUTF8(TranslateText("$OK"))));
+  auto* ok = new wxButton(dialog, wxID_OK, wxString::FromUTF8(TranslateText("$OK")));
+  // Return typed in a field presses OK.
+  ok->SetDefault();
+  buttons->AddButton(ok);
   buttons->AddButton(new wxButton(dialog, wxID_CANCEL, "$CANCEL"));
   buttons->Realize();
   all->Add(buttons, 0, wxEXPAND | wxALL, border);

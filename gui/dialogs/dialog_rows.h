@@ -19,7 +19,8 @@ wxStaticBoxSizer* AddGroup(wxWindow* parent, wxSizer* into, const std::string& t
 // The "$OUTSIZE" box: X and Y in mm, and the thickness when `zId` is not -1.
 void AddOutlineGroup(wxWindow* parent, wxSizer* into, int xId, int yId, int zId = -1);
 // The OK and Cancel buttons of a modal dialog (ids wxID_OK and wxID_CANCEL, "OK" and
-// "$CANCEL") in the toolkit's order, added at the bottom of `all` with `border` around.
+// "$CANCEL") in the toolkit's order, added at the bottom of `all` with `border` around;
+// OK is the default button, which Return in a field presses.
 void AddOkCancelRow(wxWindow* dialog, wxSizer* all, int border);
 // A field the dialog refused: the cursor goes into it, its text selected, for the user
 // to correct.

@@ -2,6 +2,7 @@
 
 #include "edit/board_view_control.h"
 #include "forms/dialog_services.h"
+#include "forms/heat_sink_form.h"
 #include "forms/ui_message.h"
 #include "forms/wiring_forms.h"
 #include "gui/dialogs/enclosure_dialog.h"
@@ -97,7 +98,8 @@ void EditDialogSet::OpenHeatSinkCommand() {
     services_.ShowMessage(UiMessage::Key("$INFUSEEDG"));
     return;
   }
-  Present(heatSink(), [this] { heatSink().ShowFor(nullptr); });
+  // A selected sink is opened for editing; with none the dialog makes the next one.
+  Present(heatSink(), [this] { heatSink().ShowFor(SinkToOpen(services_.doc(), heatSink().CurrentSink())); });
 }
 
 EditDialogSet::~EditDialogSet() {

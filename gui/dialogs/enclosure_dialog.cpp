@@ -52,8 +52,10 @@ CDialogCCC::CDialogCCC(wxWindow* parent, Document& doc, Hooks hooks)
   buttons->AddStretchSpacer();
   buttons->Add(new wxButton(this, kPreview, "$PREVIEW"), 0, wxALL, FromDIP(4));
   buttons->Add(new wxButton(this, kApply, "$APPLY"), 0, wxALL, FromDIP(4));
-  buttons->Add(new wxButton(this, kOk, wxString::FromUTF8(TranslateText("$OK"))), 0, wxALL, FromDIP(4));
-  buttons->Add(new wxButton(this, 1123, "$CANCEL"), 0, wxALL, FromDIP(4));
+  auto* ok = new wxButton(this, kOk, wxString::FromUTF8(TranslateText("$OK")));
+  ok->SetDefault();  // Return in a field presses OK
+  buttons->Add(ok, 0, wxALL, FromDIP(4));
+  buttons->Add(new wxButton(this, kCancel, "$CANCEL"), 0, wxALL, FromDIP(4));
   SetSizer(all);
   FinishControls(buttons);
 
@@ -94,7 +96,7 @@ CDialogCCC::CDialogCCC(wxWindow* parent, Document& doc, Hooks hooks)
       },
       kOk);
   Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, 1123);
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseRequest(); }, kCancel);
 }
 
 void CDialogCCC::Open() {

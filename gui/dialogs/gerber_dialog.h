@@ -31,9 +31,15 @@ class CDialogEx_GBF0 : public ProgramDialog {
   int CurrentTab() const;
 
  private:
+  // Keeps the dialog within the screen's width.
+  void FitToScreen();
+  // Sized anew to what its pages need.
+  void Relayout();
+
   WindowServices& frame_;
   DialogServices& services_;
   wxNotebook* tabs_;
   CDialogEx_GBF1* wiring_;
   CDialogEx_GBF2* drill_;
+  wxSize fittedFrame_;  // the window manager's frame the dialog was last fitted with
 };

@@ -75,11 +75,15 @@ CDialogEx_GBF2::CDialogEx_GBF2(wxWindow* parent, WindowServices& frame, DialogSe
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   NewButton(this, kApply, "$APPLY", buttons);
   NewButton(this, kClose, "$CLOSE2", buttons);
-  NewButton(this, kSurfaceColor, "$SURFCOLORSEL", buttons);
-  NewButton(this, kLineColor, "$LINECOLORSEL", buttons);
   right->Add(buttons);
   middle->Add(right, 0, wxEXPAND);
   all->Add(middle, 0, wxEXPAND);
+  // The colour buttons in a row of their own under the settings, as on the wiring page:
+  // beside Apply and Close they made the page wider than a small screen.
+  auto* colourButtons = new wxBoxSizer(wxHORIZONTAL);
+  NewButton(this, kSurfaceColor, "$SURFCOLORSEL", colourButtons);
+  NewButton(this, kLineColor, "$LINECOLORSEL", colourButtons);
+  all->Add(colourButtons);
   SetSizer(all);
   Finish();
   FillConnectionLayers();

@@ -144,7 +144,8 @@ void GerberPagePanel::BuildList(const std::vector<std::pair<std::string, int>>& 
     list_->InsertColumn(list_->GetColumnCount(), text, shown);
     total += shown;
   }
-  list_->SetMinSize(wxSize(std::max(FromDIP(620), total + FromDIP(24)), FromDIP(170)));
+  listSizeWanted_ = wxSize(std::max(FromDIP(620), total + FromDIP(24)), FromDIP(170));
+  list_->SetMinSize(listSizeWanted_);
   fileColumnWidth_ = list_->GetColumnWidth(kFileColumn);
   editor_ = new wxComboBox(list_, kInPlaceEditor, "", wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_DROPDOWN);
   editor_->Hide();
@@ -191,6 +192,16 @@ void GerberPagePanel::Finish() {
   FitPreviewButton();
   SetPreviewCaption();
   if (GetSizer()) GetSizer()->SetSizeHints(this);
+}
+
+bool GerberPagePanel::LimitListSize(const wxSize& most) {
+  wxSize size = listSizeWanted_;
+  size.DecTo(most);
+  if (size == list_->GetMinSize()) return false;
+  list_->SetMinSize(size);
+  SetMinSize(wxDefaultSize);
+  GetSizer()->SetSizeHints(this);
+  return true;
 }
 
 void GerberPagePanel::SetText(int id, const std::string& text) {

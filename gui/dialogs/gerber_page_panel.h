@@ -79,6 +79,11 @@ class GerberPagePanel : public wxPanel {
 
   GerberPage& logic() { return logic_; }
   CListCtrl2* list() const { return list_; }
+  // The list no larger than `most` (it scrolls then), or as large as its columns and
+  // rows want when that is less, and the page laid out anew; false when nothing changed.
+  bool LimitListSize(const wxSize& most);
+  // The size the list takes for its columns and a few rows.
+  wxSize ListSizeWanted() const { return listSizeWanted_; }
   wxComboBox* inPlaceEditor() const { return editor_; }
 
  protected:
@@ -108,6 +113,7 @@ class GerberPagePanel : public wxPanel {
   DialogServices& services_;
   GerberPage logic_;
   CListCtrl2* list_ = nullptr;
+  wxSize listSizeWanted_;
   wxComboBox* editor_ = nullptr;
 
  private:

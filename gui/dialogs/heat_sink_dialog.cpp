@@ -1,6 +1,7 @@
 #include "gui/dialogs/heat_sink_dialog.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include <wx/button.h>
@@ -39,6 +40,21 @@ wxSizer* RadioRow(wxWindow* parent, std::initializer_list<std::pair<int, const c
     first = false;
   }
   return row;
+}
+
+// `text` broken at the blank that leaves its two lines the narrowest; as it is when it
+// has no blank.
+wxString BalancedTwoLines(const wxString& text, const std::function<int(const wxString&)>& width) {
+  wxString best = text;
+  int narrowest = width(text);
+  for (size_t at = text.find(' '); at != wxString::npos; at = text.find(' ', at + 1)) {
+    const int widest = std::max(width(text.substr(0, at)), width(text.substr(at + 1)));
+    if (widest < narrowest) {
+      narrowest = widest;
+      best = text.substr(0, at) + "\n" + text.substr(at + 1);
+    }
+  }
+  return best;
 }
 
 // The grid shows the contact columns after the entry number, which each row keeps.
@@ -147,7 +163,7 @@ void CDialogDDD::BuildContactList() {
   const char* headers[] = {"$PTNAME", "$0070", "$0007", "$0006", "$0072"};
   const char* units[] = {"", "", "", "[W/(m*K)]", "[K/W]"};
   for (int c = 0; c < kContactColumns - kFirstShownColumn; ++c) {
-    grid_->SetColLabelValue(c, SinkText(TranslateText(headers[c]) + units[c]));
+    titles_.push_back({SinkText(TranslateText(headers[c])), units[c]});
   }
   auto* list = new wxBoxSizer(wxVERTICAL);
   list->Add(grid_, 1, wxEXPAND | wxALL, FromDIP(4));
@@ -165,6 +181,8 @@ wxSizer* CDialogDDD::BuildButtons() {
                                 {kOk, "$OK"}}) {
     buttons->Add(new wxButton(this, id, key), 0, wxALL, FromDIP(3));
   }
+  // Return in a field presses OK; a cell of the contact list being typed takes it first.
+  static_cast<wxButton*>(FindWindow(kOk))->SetDefault();
   return buttons;
 }
 
@@ -322,10 +340,12 @@ void CDialogDDD::WriteRows() {
     for (int c = kFirstShownColumn; c < kContactColumns; ++c) {
       const int shown = c - kFirstShownColumn;
       grid_->SetCellValue(r, shown, SinkText(rows[r].cells[c]));
-      grid_->SetReadOnly(r, shown, rows[r].readOnly || c < kContactTim);
-      if (c == kContactTim) grid_->SetCellEditor(r, shown, new wxGridCellChoiceEditor(2, choices));
+      grid_->SetReadOnly(r, shown, !rows[r].editable[c]);
+      if (c == kContactTim && rows[r].editable[c])
+        grid_->SetCellEditor(r, shown, new wxGridCellChoiceEditor(2, choices));
     }
   }
+  WriteTitles();
   // Every column as wide as its title and its cells, so none shows cut.
   grid_->AutoSizeColumns(false);
   // The list takes the room its columns need, up to the dialog's room beside the board
@@ -344,9 +364,37 @@ void CDialogDDD::WriteRows() {
   grid_->SetMinSize(wxSize(width - FromDIP(8), height - FromDIP(8)));
 }
 
+void CDialogDDD::WriteTitles() {
+  // A title wider than the column's cells goes on two lines and its unit under it: the
+  // columns then need little more room than their cells, and the list fits beside the
+  // board view without hiding its last column.
+  const wxFont labelFont = grid_->GetLabelFont();
+  const wxFont cellFont = grid_->GetDefaultCellFont();
+  const auto width = [this](const wxString& text, const wxFont& font) {
+    int x = 0, y = 0;
+    grid_->GetTextExtent(text, &x, &y, nullptr, nullptr, &font);
+    return x;
+  };
+  for (int c = 0; c < grid_->GetNumberCols(); ++c) {
+    int cells = 0;
+    for (int r = 0; r < grid_->GetNumberRows(); ++r)
+      cells = std::max(cells, width(grid_->GetCellValue(r, c), cellFont));
+    wxString title = titles_[c].first;
+    if (width(title, labelFont) > cells)
+      title = BalancedTwoLines(title, [&](const wxString& line) { return width(line, labelFont); });
+    if (!titles_[c].second.empty()) title += "\n" + titles_[c].second;
+    grid_->SetColLabelValue(c, title);
+  }
+  grid_->SetColLabelSize(wxGRID_AUTOSIZE);
+}
+
 void CDialogDDD::OnCellChanged(int row, int gridColumn) {
   const std::string text = grid_->GetCellValue(row, gridColumn).utf8_string();
   form_.CommitCell(services_.doc(), services_, row, gridColumn + kFirstShownColumn, text);
-  // The grid is still finishing its edit: its rows are written once it has.
-  CallAfter([this] { WriteRows(); });
+  // The grid is still finishing its edit: its rows are written once it has, and the
+  // dialog fits their columns, which an edit may widen (a TIM given shows its numbers).
+  CallAfter([this] {
+    WriteRows();
+    FitOnScreen();
+  });
 }

@@ -6,9 +6,11 @@
 // The rules are the form's (forms/heat_sink_form.h); the sink is held by
 // reference, so a sink deleted, undone or replaced by a load leaves the dialog without one.
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <wx/event.h>
+#include <wx/string.h>
 
 #include "forms/heat_sink_form.h"
 #include "gui/dialogs/edit_dialog.h"
@@ -65,6 +67,8 @@ class CDialogDDD : public EditDialog {
   // The form's values and the contact rows into the controls.
   void WriteAll();
   void WriteRows();
+  // The column titles, each on two lines when it is wider than its cells.
+  void WriteTitles();
   // Fitted to what is shown, and kept on its display.
   void FitOnScreen();
   void OnCellChanged(int row, int gridColumn);
@@ -80,4 +84,5 @@ class CDialogDDD : public EditDialog {
   wxPanel* fins_ = nullptr;  // the plate fin's own controls
   wxPanel* contacts_ = nullptr;
   wxGrid* grid_ = nullptr;
+  std::vector<std::pair<wxString, wxString>> titles_;  // of the list's columns: the title, the unit
 };

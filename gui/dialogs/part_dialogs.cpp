@@ -143,7 +143,9 @@ CDialogPartsCopy::CDialogPartsCopy(wxWindow* parent, DialogServices& services)
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(new wxButton(this, copy_ids::kPreview, "$PREVIEW"), 0, wxALL, FromDIP(4));
   buttons->AddStretchSpacer();
-  buttons->Add(new wxButton(this, copy_ids::kOk, wxString::FromUTF8(TranslateText("$OK"))), 0, wxALL, FromDIP(4));
+  auto* ok = new wxButton(this, copy_ids::kOk, wxString::FromUTF8(TranslateText("$OK")));
+  ok->SetDefault();  // Return in a field presses OK
+  buttons->Add(ok, 0, wxALL, FromDIP(4));
   buttons->Add(new wxButton(this, copy_ids::kClose, "$CANCEL"), 0, wxALL, FromDIP(4));
   SetSizer(all);
   FinishControls(buttons);

@@ -16,6 +16,7 @@
 #include "forms/dialog_services.h"
 #include "forms/parts_list_csv.h"
 #include "forms/ui_message.h"
+#include "gui/widgets/dialog_room.h"
 #include "gui/widgets/owner_drawn_list.h"
 #include "gui/widgets/translate_window.h"
 #include "gui/widgets/window_placement.h"
@@ -71,8 +72,14 @@ CDialogLIBDLG::CDialogLIBDLG(wxWindow* parent, std::vector<PartsListColumn>& col
   sizer->Add(list_, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
   sizer->Add(buttons, 0, wxEXPAND | wxALL, 8);
   SetSizer(sizer);
-  SetSize(FromDIP(wxSize(1000, 480)));
+  // As wide as a list of the usual columns wants, on a screen that holds it; on a
+  // smaller one no wider than the screen, the list scrolling sideways, so that OK and
+  // Cancel stay in reach.
   SetMinSize(FromDIP(wxSize(400, 200)));
+  const wxSize frame = GetSize() - GetClientSize();
+  wxSize client = FromDIP(wxSize(1000, 480)) - frame;
+  client.DecTo(DialogClientRoom(*this));
+  SetClientSize(client);
 
   Bind(EVT_LIST2_LEFT_UP, &CDialogLIBDLG::OnListUp, this);
   Bind(EVT_LIST2_COLUMN_CLICK, [this](wxCommandEvent& event) {

@@ -30,7 +30,9 @@ CDialogPropRegist::CDialogPropRegist(wxWindow* parent, WindowServices& frame, CD
   all->Add(nameRow, 0, wxEXPAND | wxALL, gap);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->AddStretchSpacer();
-  buttons->Add(new wxButton(this, ids::kOk, wxString::FromUTF8(TranslateText("$OK"))), 0, wxRIGHT, gap);
+  auto* ok = new wxButton(this, ids::kOk, wxString::FromUTF8(TranslateText("$OK")));
+  ok->SetDefault();  // Return in the name presses OK
+  buttons->Add(ok, 0, wxRIGHT, gap);
   buttons->Add(new wxButton(this, ids::kCancel, LibraryText("$CANCEL")));
   all->Add(buttons, 0, wxEXPAND | wxALL, gap);
   SetSizerAndFit(all);

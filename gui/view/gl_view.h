@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <optional>
 #include <vector>
 
 #include "edit/board_edit_state.h"
@@ -136,6 +137,12 @@ class CWndGL : public wxGLCanvas, public BoardViewControl {
   // The window boxes (pixels from the lower left) that the last smoke frame left
   // untouched: the part labels, the mode's hint and the ambient temperatures.
   const std::vector<LabelBox>& smokeFreeBoxes() const { return smokeFreeBoxes_; }
+  // The window box (pixels from the lower left) of the mode's hint at the top left, if
+  // one is shown, and those of the two ambient temperatures (outside, then inside the
+  // enclosure) at the top right, if the board has an enclosure: in a view too narrow
+  // for them side by side, the temperatures hang below the hint.
+  std::optional<LabelBox> HintBox() const;
+  std::vector<LabelBox> AmbientBoxes() const;
   // The result's faces the last frame left out as showing no pixel (hidden_faces.h);
   // with `leaveOut` false every face is drawn, the picture to compare with.
   int facesLeftOut() const { return facesLeftOut_; }
@@ -199,6 +206,12 @@ class CWndGL : public wxGLCanvas, public BoardViewControl {
   // The texts that stay readable through the smoke: their boxes take the nearest depth,
   // which no particle of the smoke passes.
   void KeepTextsClearOfSmoke();
+  // How far below the view's top the ambient temperatures hang, in pixels: below the
+  // hint where it reaches under them.
+  int AmbientDrop() const;
+  // How much lower the air inside the enclosure hangs than the ambient temperature, in
+  // pixels.
+  double AmbientLineStep() const;
   // Steps of a frame between clearing and reading back.
   void DrawScene();
   // The viewport, the orthographic volume and the camera (mirrored when asked) of a

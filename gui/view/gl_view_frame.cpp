@@ -292,13 +292,55 @@ void CWndGL::DrawOverlayLabels() {
     UpdateAmbientLabels();
     glColor4d(0, 0, 0, 1);
     const CGLText& ambient = text(ViewText::Ambient);
-    ambient.DrawLabel("ATMS", camera_.OrthoHalfW, camera_.OrthoHalfH, 0, 0);
+    const double pixel = camera_.numCY > 0 ? 2 * camera_.OrthoHalfH / camera_.numCY : 0;
+    const double top = camera_.OrthoHalfH - AmbientDrop() * pixel;
+    ambient.DrawLabel("ATMS", camera_.OrthoHalfW, top, 0, 0);
+    const double lower = AmbientLineStep() * pixel;
     // Among the results the air inside is one of them: a calculation refused or failed
     // leaves none, and no figure of the one before stays beside a blank board.
     const bool resultShown = doc.ResultCells.ResultLinesX > 0;
-    if (!doc.Settings.DrawResult || resultShown)
-      ambient.DrawLabel("CASE", camera_.OrthoHalfW, camera_.OrthoHalfH - 0.05, 0, 0);
+    if (!doc.Settings.DrawResult || resultShown) ambient.DrawLabel("CASE", camera_.OrthoHalfW, top - lower, 0, 0);
   }
+}
+
+int CWndGL::AmbientDrop() const {
+  const char* key = ModeHintKey();
+  if (!key) return 0;
+  const CGLText& ambient = text(ViewText::Ambient);
+  const int widest = std::max(ambient.GetLabelSize("ATMS").width, ambient.GetLabelSize("CASE").width);
+  const TextExtent hint = text(ViewText::Hints).GetLabelSize(key);
+  // Side by side with a word's gap between them, or the hint's height and a little lower.
+  const int gap = text(ViewText::Hints).MeasureText("M").width;
+  if (hint.width + gap + widest <= camera_.numCX) return 0;
+  return hint.height + gap / 2;
+}
+
+double CWndGL::AmbientLineStep() const {
+  // A twentieth of the view's half height, and never less than a line of the text: in
+  // a low view the two lines would run into each other.
+  if (camera_.numCY <= 0 || camera_.OrthoHalfH <= 0) return 0;
+  const double twentieth = 0.05 * camera_.numCY / (2 * camera_.OrthoHalfH);
+  return std::max(twentieth, text(ViewText::Ambient).GetLabelSize("ATMS").height + 1.0);
+}
+
+std::optional<LabelBox> CWndGL::HintBox() const {
+  const char* key = ModeHintKey();
+  if (!key) return std::nullopt;
+  const TextExtent hint = text(ViewText::Hints).GetLabelSize(key);
+  const double h = camera_.numCY;
+  return LabelBox{0, h - hint.height, static_cast<double>(hint.width), h};
+}
+
+std::vector<LabelBox> CWndGL::AmbientBoxes() const {
+  const double w = camera_.numCX, h = camera_.numCY;
+  if (!doc_.Settings.Case_Use || h <= 0 || camera_.OrthoHalfH <= 0) return {};
+  // The ambient labels hang from the top right, the enclosure's one line lower.
+  const CGLText& ambient = text(ViewText::Ambient);
+  const double top = h - AmbientDrop();
+  const double lower = AmbientLineStep();
+  const TextExtent outside = ambient.GetLabelSize("ATMS"), inside = ambient.GetLabelSize("CASE");
+  return {{w - outside.width, top - outside.height, w, top},
+          {w - inside.width, top - lower - inside.height, w, top - lower}};
 }
 
 void CWndGL::KeepTextsClearOfSmoke() {
@@ -306,18 +348,8 @@ void CWndGL::KeepTextsClearOfSmoke() {
   for (const LabelCandidate& label : partLabelBoxes_)
     smokeFreeBoxes_.push_back({label.left, label.bottom, label.right, label.top});
   const double w = camera_.numCX, h = camera_.numCY;
-  if (const char* key = ModeHintKey()) {
-    const TextExtent hint = text(ViewText::Hints).GetLabelSize(key);
-    smokeFreeBoxes_.push_back({0, h - hint.height, static_cast<double>(hint.width), h});
-  }
-  if (doc_.Settings.Case_Use && h > 0 && camera_.OrthoHalfH > 0) {
-    // The ambient labels hang from the top right, the enclosure's one line lower.
-    const CGLText& ambient = text(ViewText::Ambient);
-    const double lower = 0.05 * h / (2 * camera_.OrthoHalfH);
-    const TextExtent outside = ambient.GetLabelSize("ATMS"), inside = ambient.GetLabelSize("CASE");
-    smokeFreeBoxes_.push_back({w - outside.width, h - outside.height, w, h});
-    smokeFreeBoxes_.push_back({w - inside.width, h - lower - inside.height, w, h - lower});
-  }
+  if (const std::optional<LabelBox> hint = HintBox()) smokeFreeBoxes_.push_back(*hint);
+  for (const LabelBox& box : AmbientBoxes()) smokeFreeBoxes_.push_back(box);
   // Depth only: the boxes at the nearest depth, everything else at the farthest, so that
   // the smoke passes wherever it did before, in the top view and the 3-D one.
   glClear(GL_DEPTH_BUFFER_BIT);

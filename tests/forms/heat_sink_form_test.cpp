@@ -166,7 +166,7 @@ TEST_F(HeatSinkFormTest, AutoContactPlacesTheSinkAndTheBoardRowFollows) {
   ASSERT_EQ(form.Rows().size(), 1u);
   EXPECT_EQ(form.Rows()[0].cells[kContactName], "PCB");
   EXPECT_EQ(form.Rows()[0].cells[kContactState], "Non-contact");
-  EXPECT_FALSE(form.Rows()[0].readOnly);
+  EXPECT_TRUE(form.Rows()[0].editable[kContactTim]);  // the gap takes a TIM
   EXPECT_TRUE(form.form.State(kPickPart).enabled);
 
   form.form.SetChecked(kAutoContact, true);
@@ -202,14 +202,14 @@ TEST_F(HeatSinkFormTest, ADistanceFromTheBoardBelowZeroIsRefusedAndNeverTaken) {
   EXPECT_DOUBLE_EQ(sink.PositionZ, 0.5);
 }
 
-TEST_F(HeatSinkFormTest, ContactCellsTakeTimAndNumbersAndTheFirstOfSeveralRowsIsFixed) {
+TEST_F(HeatSinkFormTest, ContactCellsTakeTimAndNumbersWhereTheCalculationUsesThem) {
   AddObject(doc, 0, "PART", "U1", 2, 2, 4, 4, 0, 1);
   AddObject(doc, 0, "PART", "U2", 40, 40, 4, 4, 0, 1);  // not under the sink
+  host.texts["$CONTACTONPARTS"] = "On parts";
   CPartObj_Cool& sink = Sink(0, 1.5, 1);
   sink.AutoTIM = 0;  // a gap to U1 and to the board
   Show(sink);
   ASSERT_EQ(form.Rows().size(), 2u);
-  EXPECT_TRUE(form.Rows()[0].readOnly);
   EXPECT_EQ(form.Rows()[1].cells[kContactName], "U1");
   const int u1 = form.Rows()[1].entry;
 
@@ -220,6 +220,11 @@ TEST_F(HeatSinkFormTest, ContactCellsTakeTimAndNumbersAndTheFirstOfSeveralRowsIs
   EXPECT_EQ(sink.objTIM[u1], 0);
   EXPECT_FALSE(form.CommitCell(doc, services, 1, kContactTim, "maybe"));
   EXPECT_EQ(sink.objTIM[u1], 0);
+  // Without its TIM the gap joins nothing: neither number is used, nor taken.
+  EXPECT_FALSE(form.CommitCell(doc, services, 1, kContactTimConductivity, "3.5"));
+  EXPECT_FALSE(form.CommitCell(doc, services, 1, kContactResistance, "0.25"));
+  EXPECT_DOUBLE_EQ(sink.objCap[u1], 5);
+  EXPECT_TRUE(form.CommitCell(doc, services, 1, kContactTim, "Yes"));
   EXPECT_TRUE(form.CommitCell(doc, services, 1, kContactTimConductivity, "3.5"));
   EXPECT_TRUE(form.CommitCell(doc, services, 1, kContactResistance, "0.25"));
   // What the calculation cannot take is refused by the column's title; the cell shows
@@ -240,14 +245,176 @@ TEST_F(HeatSinkFormTest, ContactCellsTakeTimAndNumbersAndTheFirstOfSeveralRowsIs
   EXPECT_DOUBLE_EQ(sink.objR[u1], 0.25);
   EXPECT_EQ(form.Rows()[1].cells[kContactTimConductivity], "3.5");
   EXPECT_EQ(form.Rows()[1].cells[kContactResistance], "0.25");
-  EXPECT_EQ(services.Commits(), 4);
+  EXPECT_EQ(services.Commits(), 5);
 
+  // The sink now rests on U1 through its TIM: the board's row is used for nothing.
   const std::vector<int> timBefore = sink.objTIM;
-  EXPECT_FALSE(form.CommitCell(doc, services, 0, kContactTim, "Yes"));       // the fixed first row
+  EXPECT_EQ(form.Rows()[0].cells[kContactTim], "On parts");
+  EXPECT_FALSE(form.CommitCell(doc, services, 0, kContactTim, "Yes"));
   EXPECT_FALSE(form.CommitCell(doc, services, 1, kContactName, "renamed"));  // not an editable column
   EXPECT_FALSE(form.CommitCell(doc, services, 5, kContactTim, "Yes"));
   EXPECT_EQ(sink.objTIM, timBefore);
   EXPECT_EQ(sink.objName[u1], "U1");
+}
+
+// Every row offers the cells whose values the calculation uses and says of the others
+// why not: a TIM needs a gap, its conductivity a TIM, a component's resistance a contact
+// that is made, and the board's values nothing once the sink rests on components.
+TEST_F(HeatSinkFormTest, EachRowOffersWhatTheCalculationUsesOfItsContact) {
+  struct Row {
+    const char* name;
+    const char* state;
+    const char* tim;
+    const char* conductivity;
+    const char* resistance;
+    const char* editable;  // of TIM, conductivity, resistance: the letter, or '-'
+  };
+  struct Case {
+    const char* what;
+    int autoContact;
+    double sinkZ;    // where the sink is put (auto-contact places it anew)
+    double partTop;  // of U1, under the sink; 0 for none
+    int partTim;     // U1's TIM as the list holds it before
+    std::vector<Row> rows;
+  };
+  const char* onParts = "Unused: on parts";
+  const Case cases[] = {
+      {"on the board", 1, 0, 0, 0, {{"PCB", "Contact", "None: no gap", "Not used", "5", "--R"}}},
+      {"raised over the board", 0, 2, 0, 0, {{"PCB", "Non-contact", "No", "Not used", "5", "T-R"}}},
+      {"resting on U1",
+       1,
+       0,
+       1,
+       0,
+       {{"PCB", "Non-contact", onParts, "Not used", "Not used", "---"},
+        {"U1", "Contact", "None: no gap", "Not used", "5", "--R"}}},
+      {"a TIM kept where the sink touches",
+       0,
+       1,
+       1,
+       1,
+       {{"PCB", "Non-contact", onParts, "Not used", "Not used", "---"},
+        {"U1", "Contact", "None: no gap", "Not used", "5", "--R"}}},
+      {"raised over U1",
+       0,
+       1.5,
+       1,
+       0,
+       {{"PCB", "Non-contact", "No", "Not used", "5", "T-R"},
+        {"U1", "Non-contact", "No", "Not used", "Not used", "T--"}}},
+      {"raised over U1 with a TIM",
+       0,
+       1.5,
+       1,
+       1,
+       {{"PCB", "Non-contact", onParts, "Not used", "Not used", "---"}, {"U1", "Non-contact", "Yes", "5", "5", "TCR"}}},
+      {"reaching into U1",
+       0,
+       0.5,
+       1,
+       0,
+       {{"PCB", "Non-contact", onParts, "Not used", "Not used", "---"},
+        {"U1", "Interact", "None: no gap", "Not used", "5", "--R"}}},
+  };
+  host.texts["$INTERRCT"] = "Interact";
+  host.texts["$TIMNOGAP"] = "None: no gap";
+  host.texts["$CONTACTVALUEUNUSED"] = "Not used";
+  host.texts["$CONTACTONPARTS"] = onParts;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc.Layers[0]->Objects.resize(2);  // the base wiring area and insulation only
+    if (c.partTop > 0) AddObject(doc, 0, "PART", "U1", 2, 2, 4, 4, 0, c.partTop);
+    CPartObj_Cool& sink = Sink(0, c.sinkZ, 1);
+    sink.AutoTIM = c.autoContact;
+    sink.objName = {"PCB", "U1"};
+    sink.objState = {kContactGap, c.autoContact ? kContactTouching : kContactGap};
+    sink.objTIM = {0, c.partTim};
+    sink.objCap = {5, 5};
+    sink.objMAT = {-1, 1};
+    sink.objR = {5, 5};
+    Show(sink);
+    ASSERT_EQ(form.Rows().size(), c.rows.size());
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+      const ContactRow& row = form.Rows()[r];
+      const Row& want = c.rows[r];
+      EXPECT_EQ(row.cells[kContactName], want.name);
+      EXPECT_EQ(row.cells[kContactState], want.state) << want.name;
+      EXPECT_EQ(row.cells[kContactTim], want.tim) << want.name;
+      EXPECT_EQ(row.cells[kContactTimConductivity], want.conductivity) << want.name;
+      EXPECT_EQ(row.cells[kContactResistance], want.resistance) << want.name;
+      std::string editable;
+      for (const auto& [column, letter] :
+           {std::pair{kContactTim, 'T'}, {kContactTimConductivity, 'C'}, {kContactResistance, 'R'}})
+        editable += row.editable[column] ? letter : '-';
+      EXPECT_EQ(editable, want.editable) << want.name;
+      EXPECT_FALSE(row.editable[kContactName] || row.editable[kContactState]) << want.name;
+      // A cell the calculation does not use takes nothing.
+      if (!row.editable[kContactTim]) {
+        const int tim = sink.objTIM[row.entry];
+        EXPECT_FALSE(form.CommitCell(doc, services, static_cast<int>(r), kContactTim, tim ? "No" : "Yes"));
+        EXPECT_EQ(sink.objTIM[row.entry], tim);
+      }
+    }
+  }
+}
+
+// With auto-contact a component's TIM follows its state when the state changes (a gap
+// gets one, a contact none), and the user's choice for the state it keeps stays: it no
+// longer snaps back when the list is built again.
+TEST_F(HeatSinkFormTest, AutoContactKeepsTheTimChosenForAGapUntilTheStateChanges) {
+  CPartObj& tall = AddObject(doc, 0, "PART", "U1", 0, 0, 4, 4, 0, 2);
+  AddObject(doc, 0, "PART", "U2", 5, 5, 4, 4, 0, 1);
+  CPartObj_Cool& sink = Sink(0, 0, 1);
+  ASSERT_EQ(sink.AutoTIM, 1);
+  Show(sink);
+  ASSERT_DOUBLE_EQ(sink.PositionZ, 2);  // rests on U1, 1 mm over U2
+  ASSERT_EQ(form.Rows().size(), 3u);
+  const ContactRow u2 = form.Rows()[2];
+  ASSERT_EQ(u2.cells[kContactName], "U2");
+  EXPECT_EQ(sink.objTIM[u2.entry], 1);  // a gap gets a TIM of itself
+
+  EXPECT_TRUE(form.CommitCell(doc, services, 2, kContactTim, "No"));
+  for (int again = 0; again < 2; ++again) {  // the list built again, then Apply
+    if (again) EXPECT_TRUE(form.Apply(doc, services));
+    else form.UpdateContactList(doc);
+    EXPECT_EQ(sink.objTIM[u2.entry], 0);
+    EXPECT_EQ(form.Rows()[2].cells[kContactTim], "No");
+  }
+  EXPECT_TRUE(form.CommitCell(doc, services, 2, kContactTim, "Yes"));
+  form.UpdateContactList(doc);
+  EXPECT_EQ(sink.objTIM[u2.entry], 1);
+  EXPECT_TRUE(form.CommitCell(doc, services, 2, kContactTim, "No"));
+
+  // U1 made as low as U2: the sink rests on both, neither takes a TIM.
+  tall.WidthZ = 1;
+  form.UpdateContactList(doc);
+  EXPECT_EQ(form.Rows()[2].cells[kContactState], "Contact");
+  EXPECT_EQ(sink.objTIM[u2.entry], 0);
+  // Tall again: U2's gap is a new one and gets its TIM.
+  tall.WidthZ = 2;
+  form.UpdateContactList(doc);
+  EXPECT_EQ(form.Rows()[2].cells[kContactState], "Non-contact");
+  EXPECT_EQ(sink.objTIM[u2.entry], 1);
+}
+
+// The Heat sink button opens the sink selected on the current layer; with none selected
+// there it offers the next sink's values.
+TEST_F(HeatSinkFormTest, TheButtonOpensTheSelectedSinkOfTheCurrentLayer) {
+  CPartObj_Cool& first = Sink(0, 0, 1);
+  CPartObj_Cool& second = Sink(0, 0, 1);
+  CPartObj_Cool& below = Sink(1, 0, 1);
+  EXPECT_EQ(SinkToOpen(doc, nullptr), nullptr);
+  below.isSelect = 1;
+  EXPECT_EQ(SinkToOpen(doc, nullptr), nullptr);  // not on the current layer
+  second.isSelect = 1;
+  EXPECT_EQ(SinkToOpen(doc, nullptr), &second);
+  first.isSelect = 1;
+  EXPECT_EQ(SinkToOpen(doc, nullptr), &first);
+  EXPECT_EQ(SinkToOpen(doc, &second), &second);  // the one shown, of those selected
+  doc.Settings.CurLayer = 1;
+  EXPECT_EQ(SinkToOpen(doc, &second), &below);
+  doc.Settings.CurLayer = 5;
+  EXPECT_EQ(SinkToOpen(doc, &second), nullptr);
 }
 
 TEST_F(HeatSinkFormTest, TheEnableRuleFollowsTypeCoolingAndChecks) {

@@ -1,8 +1,8 @@
 // Random IDF boards written here from the format's rules: outlines and cut-outs with
 // arcs and circles, written in any loop order, either way round and from any point,
 // in millimetres or thou, anywhere in the file's plane; parts of packages that have
-// several part numbers, turned, mirrored to the bottom side and standing off the board
-// by their mounting offset, in library entries of either unit. Each file is imported
+// several part numbers, turned, mirrored to the bottom side and given a mounting offset
+// (told, as a component stands on its layer's copper), in library entries of either unit. Each file is imported
 // as the user does (open, Load, the board dialog's OK) and judged where the
 // calculation meets it: the built outline object against the area and extent worked
 // out here by geometry, and every part's cells in the solver input as the solver
@@ -531,13 +531,18 @@ class IdfGenerated : public ::testing::Test {
     EXPECT_EQ(doc.Settings.IDFstate, 3);
     if (doc.LayerCount() < 2) return false;
 
-    // What was said: only the placements whose part number the library lacks.
-    int lacking = 0;
-    for (const Placement& p : f.placements) lacking += p.entry < 0;
+    // What was said: the placements whose part number the library lacks, and those of
+    // the others that stand off the board.
+    int lacking = 0, lifted = 0;
+    for (const Placement& p : f.placements) {
+      lacking += p.entry < 0;
+      lifted += p.entry >= 0 && p.offset != 0;
+    }
     std::string said = ConsoleText(start.messages);
     for (const std::string& text : services.messages) said += text + "\n";
     EXPECT_EQ(said.find("no library outline of their package and part number") != std::string::npos, lacking > 0)
         << said;
+    EXPECT_EQ(said.find("stand off the board by a mounting offset") != std::string::npos, lifted > 0) << said;
 
     // The board: its outline object's loops, moved so that the outline's extent starts
     // at the origin, against the area and extent of the shapes written.
@@ -577,8 +582,8 @@ class IdfGenerated : public ::testing::Test {
       EXPECT_NEAR(built[c].y1, meant[c].y1 - extent.y0, 2 * kChordStray) << "cut-out " << c;
     }
 
-    // The parts: each part object's box against the footprint placed, its height and
-    // its mounting offset off the board's face on its side; and the cells of each as
+    // The parts: each part object's box against the footprint placed, its height, on
+    // the board's face on its side; and the cells of each as
     // the solver reads them from its input. The grid keeps every face of a heated part
     // in height; across the board it drops lines closer than its narrowest cell
     // (GridSize3), so a part's cells may reach that much beyond or short of its box.
@@ -614,7 +619,7 @@ class IdfGenerated : public ::testing::Test {
       if (object == objects.end() || found == cells.end()) continue;
       Box want = PlacedBox(e.shape, p);
       want = {want.x0 - extent.x0, want.y0 - extent.y0, want.x1 - extent.x0, want.y1 - extent.y0};
-      const double base = p.bottom ? underside - p.offset - e.height : top + p.offset;
+      const double base = p.bottom ? underside - e.height : top;
       // A rectangle's corners are exact, a circle is drawn with chords; and the board
       // moves by its outline's extent as drawn with chords.
       const double near = (e.shape.circle ? kChordStray : 1e-9) + kChordStray;

@@ -264,9 +264,11 @@ TEST_F(NumberBounds, EachFieldTakesItsBoundAndRefusesJustBeyondItByLabel) {
       {"material", "board conductivity", "Thermal conductivity on insulating layer", "2e5", "200001", "2e+5",
        MaterialField(material_ids::kInsulationConductivity)},
       {"material", "emissivity", "PCB Emissivity", "1", "1.001", "1", MaterialField(material_ids::kEmissivity)},
-      // The via's radius holds its plating, in micrometres in both places.
-      {"via", "plating", "Thickness of plating(via)", "150", "150.1", "150", ViaField(via_ids::kPlating)},
-      {"drill page", "plating", "Thickness of plating(via)", "150", "150.1", "150", DrillPlating()},
+      // The hole's radius holds its plating, in micrometres in both places. A drilled hole
+      // plated to its centre is a copper disc; a hollow via block's is refused as the
+      // calculation refuses it (a via block is made filled by its own switch).
+      {"via", "via plating", "Thickness of plating(via)", "149.9", "150", "150", ViaField(via_ids::kPlating)},
+      {"drill page", "drill plating", "Thickness of plating(via)", "150", "150.1", "150", DrillPlating()},
       {"via", "vias", "Number of via X-direction", "10000", "10001", "10000", ViaField(via_ids::kCountX)},
       {"wiring", "coverage", "Wiring pattern coverage ratio", "100", "100.01", "100", WiringRate()},
   };

@@ -6,6 +6,7 @@
 #include "model/document.h"
 #include "model/obj_component.h"
 #include "model/object_commands.h"
+#include "model/project_file.h"
 #include "tests/forms/refused_field.h"
 #include "tests/support/built_in_texts.h"
 #include "tests/support/recording_dialog_services.h"
@@ -312,8 +313,8 @@ TEST_F(PartFormsTest, AppliedValuesBecomeTheNextPartsValues) {
 }
 
 // Every value the dialog shows goes back unchanged: an Apply without edits leaves each
-// member bit-identical and offers it to the next part, and another part shown then
-// takes all of them.
+// member bit-identical and the project as it was (the next part's values too), and
+// another part given them all takes all of them and offers them to the next part.
 TEST_F(PartFormsTest, ApplyWithoutEditsKeepsEveryValueAndOffersItNext) {
   CPartObj_Part* part = MakePart();
   ASSERT_NE(part, nullptr);
@@ -340,18 +341,14 @@ TEST_F(PartFormsTest, ApplyWithoutEditsKeepsEveryValueAndOffersItNext) {
   };
   const std::vector<double> before = values(*part);
 
+  const std::string project = ProjectText(doc);
   PartModifyForm modify;
   modify.Show(*part, doc);
   ASSERT_TRUE(modify.Apply(doc, services));
   EXPECT_EQ(values(*part), before);
   EXPECT_EQ(part->GetLongName(), "Q7");
   EXPECT_EQ(part->GetProductId(), "TO-220 x");
-
-  const BoardSettings& s = doc.Settings;
-  EXPECT_EQ((std::vector<double>{s.NewPartX, s.NewPartY, s.NewPartZ, s.NewPartW, s.NewPartR, s.NewPartRADRAT,
-                                 s.NewPartSTSNTK, s.NewPartLIMITT, s.NewPartHOSEI, s.NewPartThetaJT, s.NewPartThetaJB,
-                                 double(s.NewPartUSEHEAT), double(s.NewPartModeHeat)}),
-            before);
+  EXPECT_EQ(ProjectText(doc), project);
 
   CPartObj_Part* other = MakePart();
   ASSERT_NE(other, nullptr);
@@ -370,6 +367,11 @@ TEST_F(PartFormsTest, ApplyWithoutEditsKeepsEveryValueAndOffersItNext) {
   EXPECT_EQ(values(*other), before);
   EXPECT_EQ(other->GetProductId(), "TO-220 x");
   EXPECT_EQ(other->GetShortName(), "Q8");
+  const BoardSettings& s = doc.Settings;
+  EXPECT_EQ((std::vector<double>{s.NewPartX, s.NewPartY, s.NewPartZ, s.NewPartW, s.NewPartR, s.NewPartRADRAT,
+                                 s.NewPartSTSNTK, s.NewPartLIMITT, s.NewPartHOSEI, s.NewPartThetaJT, s.NewPartThetaJB,
+                                 double(s.NewPartUSEHEAT), double(s.NewPartModeHeat)}),
+            before);
 }
 
 TEST_F(PartFormsTest, AModifyDialogWhosePartIsGoneHasNoObject) {
@@ -442,6 +444,10 @@ TEST_F(PartFormsTest, CopyRefusesADistanceOrCountThatCannotBeUsedAndMakesNothing
       {copy_ids::kCount, "99999", "Number of copies: Enter a whole number from 1 to 1000."},
       {copy_ids::kCount, "0", "Number of copies: Enter a whole number from 1 to 1000."},
       {copy_ids::kCount, "2.5", "Number of copies: Enter a whole number from 1 to 1000."},
+      // The dialog as it opens: a copy on its original.
+      {copy_ids::kDistanceX, "0",
+       "Distance: A copy at no distance would lie on its original: enter a distance in X or Y, or tick Translation "
+       "only."},
   };
   const int objects = doc.Layers[3]->GetObjectCount();
   for (const RefusedField& c : cases) {

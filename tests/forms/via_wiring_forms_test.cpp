@@ -7,6 +7,7 @@
 #include "forms/via_forms.h"
 #include "forms/wiring_forms.h"
 #include "model/document.h"
+#include "model/project_file.h"
 #include "model/model_state.h"
 #include "model/obj_via_block.h"
 #include "model/obj_wiring_area.h"
@@ -34,6 +35,12 @@ class ViaWiringFormsTest : public ::testing::Test {
   Document doc;
   RecordingDialogServices services{doc};
 };
+
+// A hollow via plated to its centre is a filled one: the calculation refuses it, so the
+// dialog does at that bound already.
+constexpr const char* kPlatedToItsCentre =
+    "Thickness of plating(via): The plating must be thinner than the via's radius (500 \u00b5m): a via plated to its "
+    "centre is a filled via.";
 
 constexpr const char* kViasDoNotFit =
     "Diameter of via: The vias do not fit in the block: their holes together are larger than it. Use fewer or thinner "
@@ -143,8 +150,8 @@ TEST_F(ViaWiringFormsTest, AViaFieldThatCannotBeUsedIsRefusedAndNothingIsMadeOrC
       {kDiameter, "-1", "Diameter of via: Enter a number greater than zero and at most 1e+6."},
       {kPlating, "-1", "Thickness of plating(via): Enter a number from zero to 1e+6."},
       // The 10 x 10 mm block holds one via of 1 mm, plated 1 um, as the fields start.
-      {kPlating, "501",
-       "Thickness of plating(via): The plating cannot be thicker than the via's radius (500 \u00b5m)."},
+      {kPlating, "500", kPlatedToItsCentre},
+      {kPlating, "501", kPlatedToItsCentre},
       {kDiameter, "11.3", kViasDoNotFit},
       {kCountX, "128", kViasDoNotFit},
   };
@@ -180,9 +187,9 @@ TEST_F(ViaWiringFormsTest, AViaFieldThatCannotBeUsedIsRefusedAndNothingIsMadeOrC
   filled.form.TypeText(kPlating, "-1");
   EXPECT_NE(filled.Create(doc, services), nullptr);
 
-  // Up to the limits: plated to the centre, and holes that just leave room.
+  // Up to the limits: plated to just short of the centre, and holes that just leave room.
   for (const RefusedField& taken :
-       {RefusedField{kPlating, "500", ""}, RefusedField{kCountX, "127", ""}, RefusedField{kDiameter, "11.2", ""}}) {
+       {RefusedField{kPlating, "499.9", ""}, RefusedField{kCountX, "127", ""}, RefusedField{kDiameter, "11.2", ""}}) {
     doc.Settings.NewBeerFilled = 0;  // the via values as the fields started
     doc.Settings.NewBeerNumX = 1;
     doc.Settings.NewBeerR1 = 1;
@@ -340,6 +347,11 @@ TEST_F(ViaWiringFormsTest, AppliedRatioGivesColourAndNamesOfTheAreasOwnLayer) {
   EXPECT_EQ(services.Count("commit Objects|ObjectValues"), 1);
   EXPECT_EQ(doc.Settings.NewPartX, 12);  // the next part's outline too
   EXPECT_EQ(doc.Settings.NewHaisenRate, 50);
+  // Applied again without a change: nothing moves, the next part's thickness included.
+  doc.Settings.NewPartZ = 1;
+  const std::string project = ProjectText(doc);
+  ASSERT_TRUE(modify.Apply(doc, services));
+  EXPECT_EQ(ProjectText(doc), project);
 
   WiringCreateForm create;
   create.Fill(doc, mouse_modes::kWiringRectangle);

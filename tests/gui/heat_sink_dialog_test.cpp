@@ -5,6 +5,7 @@
 // or a load takes its sink away.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/grid.h>
 #include <wx/textctrl.h>
 
@@ -27,6 +28,7 @@
 #include "model/host.h"
 #include "model/obj_component.h"
 #include "model/obj_cooling.h"
+#include "model/object_commands.h"
 #include "model/project_file.h"
 #include "tests/gui/ui_script.h"
 #include "tests/gui/main_frame_fixture.h"
@@ -77,7 +79,8 @@ class HeatSinkDialogOnScreen : public MainFrameTest {
     grid.EnableCellEditControl();
     ASSERT_TRUE(grid.IsCellEditControlShown());
     wxGridCellEditor* cell = grid.GetCellEditor(row, shown);
-    auto* editor = dynamic_cast<wxTextCtrl*>(cell->GetControl());
+    // A text field, or the TIM's Yes/No box.
+    auto* editor = dynamic_cast<wxTextEntry*>(cell->GetControl());
     cell->DecRef();
     ASSERT_NE(editor, nullptr);
     editor->SetValue(wxString::FromUTF8(text));
@@ -219,19 +222,31 @@ TEST_F(HeatSinkDialogOnScreen, CreateEditContactsAndLoseTheSinkToUndoAndALoad) {
       .Then("applied", [&] { return sink->Radiation == 0.5; });
   ASSERT_TRUE(script.RunToEnd()) << script.Failure();
 
-  // The board and the components under the 60 mm plate, the first row fixed.
+  // The board and the components under the 60 mm plate. Resting on components, the plate
+  // meets the board through none of the board's values; each component's row offers
+  // what its contact uses: the resistance where the plate rests on it, the TIM where a
+  // gap lies between them.
   wxGrid& grid = dialog().contactGrid();
   const std::vector<ContactRow>& rows = dialog().form().Rows();
   ASSERT_GE(rows.size(), 2u);
   ASSERT_EQ(grid.GetNumberRows(), static_cast<int>(rows.size()));
-  EXPECT_TRUE(grid.IsReadOnly(0, kContactTimConductivity - kContactName));
-  const int column = kContactTimConductivity - kContactName;
-  EXPECT_FALSE(grid.IsReadOnly(1, column));
-  const int entry = rows[1].entry;
-  EXPECT_EQ(grid.GetCellValue(1, 0).utf8_string(), sink->objName[entry]);
-  EditCell(1, kContactTimConductivity, "2.25");
-  EXPECT_DOUBLE_EQ(sink->objCap[entry], 2.25);
-  EXPECT_EQ(grid.GetCellValue(1, column), "2.25");
+  int resting = -1;
+  for (int r = 0; r < grid.GetNumberRows(); ++r) {
+    for (int c = kContactName; c < kContactColumns; ++c) {
+      EXPECT_EQ(grid.IsReadOnly(r, c - kContactName), !rows[r].editable[c]) << r << " " << c;
+      if (r == 0) {
+        EXPECT_FALSE(rows[r].editable[c]) << c;
+      }
+    }
+    if (r > 0 && resting < 0 && rows[r].editable[kContactResistance]) resting = r;
+  }
+  ASSERT_GT(resting, 0);
+  const int column = kContactResistance - kContactName;
+  const int entry = rows[resting].entry;
+  EXPECT_EQ(grid.GetCellValue(resting, 0).utf8_string(), sink->objName[entry]);
+  EditCell(resting, kContactResistance, "2.25");
+  EXPECT_DOUBLE_EQ(sink->objR[entry], 2.25);
+  EXPECT_EQ(grid.GetCellValue(resting, column), "2.25");
 
   // Undo makes new objects: the dialog has no sink and offers Create again.
   PressCommand(kCmdUndo);
@@ -289,4 +304,87 @@ TEST_F(HeatSinkDialogOnScreen, PickPartPutsTheSinkOnThePartTheViewPicksNext) {
   EXPECT_DOUBLE_EQ(sink->PositionZ, cpu->PositionZ + cpu->WidthZ);
   EXPECT_EQ(static_cast<wxTextCtrl*>(dialog().FindWindow(kDistance))->GetValue(),
             wxString::Format("%g", cpu->PositionZ + cpu->WidthZ));
+}
+
+// With the sink selected, the Heat sink button opens it (it once made a new one), and its
+// contact list takes a TIM where the user raised the sink off the CPU: resting on the
+// CPU no TIM has room and the cell says so; 0.5 mm above it the Yes/No box gives the gap
+// a TIM and its conductivity can be typed. The titles show whole, the units under them,
+// and the list is as wide as its columns.
+TEST_F(HeatSinkDialogOnScreen, TheButtonOpensTheSelectedSinkWhoseListTakesATimInTheGap) {
+  Document& doc = frame_->doc;
+  CPartObj_Cool* sink = nullptr;
+  CPartObj* cpu = nullptr;
+  for (int i = 0; i < doc.Layers[0]->GetObjectCount(); ++i) {
+    CPartObj& object = doc.Layers[0]->Object(i);
+    if (object.LongName == "CPU") cpu = &object;
+    if (object.LongName != "SINK") continue;
+    sink = static_cast<CPartObj_Cool*>(&object);
+    SelectOnly(doc, 0, i);
+  }
+  ASSERT_TRUE(sink && cpu);
+  const std::size_t objects = doc.Layers[0]->Objects.size();
+  CWndButtonPush* button = frame_->buttonBar()->imageButton(kCmdHeatSink);
+  const double top = cpu->PositionZ + cpu->WidthZ;
+  wxGrid& grid = dialog().contactGrid();
+  int row = -1;
+  UiScript script;
+  script
+      .Do([&] {
+        button->OnPress();
+        button->OnRelease();
+      })
+      .Then("shown", [&] { return dialog().IsShown(); })
+      .Do([&] {
+        EXPECT_EQ(dialog().CurrentSink(), sink);
+        EXPECT_FALSE(Enabled(kCreate));
+        EXPECT_TRUE(Enabled(kApply));
+      })
+      .Click(Field(kSetContact))
+      .Then("contact list", [&] { return dialog().ContactListShown(); })
+      .Do([&] {
+        row = RowOf("CPU");
+        ASSERT_GE(row, 0);
+        const int tim = kContactTim - kContactName;
+        EXPECT_EQ(grid.GetCellValue(row, kContactState - kContactName).utf8_string(), TranslateText("$0069"));
+        EXPECT_EQ(grid.GetCellValue(row, tim).utf8_string(), TranslateText("$TIMNOGAP"));
+        EXPECT_TRUE(grid.IsReadOnly(row, tim));
+      })
+      .Click(Field(kAutoContact))
+      .Then("auto-contact off", [&] { return !sink->AutoTIM; })
+      .Type(Field(kDistance), wxString::Format("%g", top + 0.5).utf8_string())
+      .Click(Field(kApply))
+      .Then("raised", [&] { return sink->PositionZ == top + 0.5; });
+  ASSERT_TRUE(script.RunToEnd()) << script.Failure();
+  EXPECT_EQ(doc.Layers[0]->Objects.size(), objects);  // opened, not made anew
+
+  row = RowOf("CPU");
+  ASSERT_GE(row, 0);
+  const int entry = dialog().form().Rows()[row].entry;
+  EXPECT_EQ(grid.GetCellValue(row, kContactState - kContactName).utf8_string(), TranslateText("$0101"));
+  ASSERT_FALSE(grid.IsReadOnly(row, kContactTim - kContactName));
+  EXPECT_TRUE(grid.IsReadOnly(row, kContactTimConductivity - kContactName));  // no TIM yet
+  EditCell(row, kContactTim, TranslateText("$0010"));
+  EXPECT_EQ(sink->objTIM[entry], 1);
+  ASSERT_FALSE(grid.IsReadOnly(row, kContactTimConductivity - kContactName));
+  EditCell(row, kContactTimConductivity, "3");
+  EXPECT_DOUBLE_EQ(sink->objCap[entry], 3);
+  EXPECT_EQ(grid.GetCellValue(row, kContactTimConductivity - kContactName), "3");
+
+  // Every title whole in the label font, its unit on a line of its own, and every
+  // column inside the list as it shows.
+  wxClientDC dc(grid.GetGridColLabelWindow());
+  dc.SetFont(grid.GetLabelFont());
+  int columns = 0;
+  for (int c = 0; c < grid.GetNumberCols(); ++c) {
+    const wxString title = grid.GetColLabelValue(c);
+    SCOPED_TRACE(title.utf8_string());
+    wxCoord width = 0, height = 0;
+    dc.GetMultiLineTextExtent(title, &width, &height);
+    EXPECT_GT(grid.GetColSize(c), width);
+    EXPECT_GE(grid.GetColLabelSize(), height);
+    columns += grid.GetColSize(c);
+  }
+  EXPECT_NE(grid.GetColLabelValue(kContactResistance - kContactName).Find('\n'), wxNOT_FOUND);
+  EXPECT_LE(columns, grid.GetGridWindow()->GetClientSize().x);
 }

@@ -299,7 +299,7 @@ TEST_F(ObjectDialogsOnScreen, AViaBlockPlatedPastItsCentreIsRefusedOnThePlating)
       .Type(In(via, via_ids::kDiameter), "5")
       .Type(In(via, via_ids::kPlating), "3000")
       .Click(In(via, via_ids::kApply))
-      .Then("refused", [&] { return PaneText().find("thicker than the via's radius (2500") != std::string::npos; })
+      .Then("refused", [&] { return PaneText().find("thinner than the via's radius (2500") != std::string::npos; })
       .Then("plating focused", [&] { return wxWindow::FindFocus() == via.FindWindow(via_ids::kPlating); })
       .Do([&] {
         EXPECT_EQ(doc.Layers[0]->GetObjectCount(), objects);

@@ -16,6 +16,7 @@
 #include "model/document.h"
 #include "model/obj_component.h"
 #include "model/obj_polygon.h"
+#include "run/layer_stack.h"
 #include "tests/import/idf_test_util.h"
 #include "tests/support/built_in_texts.h"
 #include "tests/support/recording_host.h"
@@ -152,9 +153,11 @@ TEST_F(IdfBoard, PartsSitWhereThePlacementPutsThemOnBothSides) {
   EXPECT_TRUE(said.empty());
 }
 
-// A part's base stands its mounting offset off the board: above the top side, below
-// the bottom side; a 2.0 record has no offset.
-TEST_F(IdfBoard, PartsStandTheirMountingOffsetOffTheBoard) {
+// A component stands on its layer's copper, where every calculation puts it, so a
+// placement's mounting offset is told with its line instead of being dropped without a
+// word later; a 2.0 record has no offset.
+TEST_F(IdfBoard, AMountingOffsetIsToldAndThePartStandsWhereItIsCalculated) {
+  const BuiltInTexts builtInTexts;
   const std::string outline =
       ".BOARD_OUTLINE\n1.6\n0 0 0 0\n0 40 0 0\n0 40 40 0\n0 0 40 0\n0 0 0 0\n.END_BOARD_OUTLINE\n";
   const std::string library =
@@ -162,14 +165,18 @@ TEST_F(IdfBoard, PartsStandTheirMountingOffsetOffTheBoard) {
   const struct {
     const char* version;
     std::string record;
-    double offset;
+    const char* told;  // empty: nothing told
   } cases[] = {
-      {"3.0", "10 10 1 0 TOP PLACED", 1}, {"3.0", "10 10 0.5 0 BOTTOM PLACED", 0.5},
-      {"3.0", "10 10 0 0 TOP PLACED", 0}, {"3.0", "10 10 0 0 BOTTOM PLACED", 0},
-      {"2.0", "10 10 90 TOP PLACED", 0},  {"2.0", "10 10 90 BOTTOM PLACED", 0},
+      {"3.0", "10 10 1 0 TOP PLACED", "line 14: U1: mounting offset 1 mm"},
+      {"3.0", "10 10 0.5 0 BOTTOM PLACED", "line 14: U1: mounting offset 0.5 mm"},
+      {"3.0", "10 10 0 0 TOP PLACED", ""},
+      {"3.0", "10 10 0 0 BOTTOM PLACED", ""},
+      {"2.0", "10 10 90 TOP PLACED", ""},
+      {"2.0", "10 10 90 BOTTOM PLACED", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.version) + " " + c.record);
+    said.clear();
     Document doc;
     IdfData idf;
     ASSERT_TRUE(ParseIdfText(idf,
@@ -177,20 +184,36 @@ TEST_F(IdfBoard, PartsStandTheirMountingOffsetOffTheBoard) {
                                  ".END_HEADER\n" + outline + ".PLACEMENT\nBOX PN U1\n" + c.record +
                                  "\n.END_PLACEMENT\n" + library,
                              "offset.emn", said));
+    idf.IdfBoardPath = "offset.emn";
     BuildFrom(doc, idf);
     const bool top = c.record.find("TOP") != std::string::npos;
     const auto parts = PartsOf(*doc.Layers[top ? 0 : 1]);
     ASSERT_EQ(parts.size(), 1u);
     const CPartObj_Part& part = *parts[0];
     EXPECT_EQ(part.WidthZ, 2);
+    // Where the import stands the part is where the calculation's stack keeps it.
+    const double built = part.PositionZ;
+    UpdateLayerStack(doc);
+    EXPECT_DOUBLE_EQ(part.PositionZ, built);
     if (top) {
-      EXPECT_NEAR(part.PositionZ - doc.Layers[0]->PositionZmax, c.offset, 1e-12);
+      EXPECT_DOUBLE_EQ(part.PositionZ, doc.Layers[0]->PositionZmax);
     } else {
       const CObjLayer& last = *doc.Layers[1];
-      EXPECT_NEAR((last.PositionZmax - last.WidthHaisenZ) - (part.PositionZ + part.WidthZ), c.offset, 1e-12);
+      EXPECT_DOUBLE_EQ(part.PositionZ + part.WidthZ, last.PositionZmax - last.WidthHaisenZ);
     }
+    const std::vector<std::string> texts = said.Texts();
+    if (*c.told == 0) {
+      EXPECT_TRUE(texts.empty()) << texts.front();
+      continue;
+    }
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(
+        texts[0].find(
+            "placements of offset.emn stand off the board by a mounting offset, which the calculation does not keep"),
+        std::string::npos)
+        << texts[0];
+    EXPECT_NE(texts[0].find(c.told), std::string::npos) << texts[0];
   }
-  EXPECT_TRUE(said.empty()) << said.Texts().front();
 }
 
 // The package name and the part number together pick the library outline: two parts of
