@@ -35,10 +35,6 @@ constexpr double kSharpJointCosine = 0.1;
 // Loops of at least this many points go through the triangulation, which drops the
 // rounding dents of long loops before it lays a fan.
 constexpr std::size_t kFanLoopLimit = 1000;
-// Round shapes and arcs take at most kPlainEdges edges or chords each, and an artwork
-// at most kSpareEdges more in all (PolygonBuilder::Allowed).
-constexpr int kPlainEdges = 1024;
-constexpr long long kSpareEdges = 1 << 20;
 // The building tells how far it has come after this many primitives.
 constexpr std::size_t kPrimitivesPerReport = 1024;
 
@@ -271,7 +267,7 @@ class PolygonBuilder {
     // Chords that stray from the arc by at most a micrometre and 0.1 % of its radius,
     // whatever its sweep: wider ones put the copper of a large arc off its path (0.19 mm
     // at a radius of 150 mm) and short of its length.
-    const int m = Allowed(ChordsForArc(r, sweep), 1);
+    const int m = allowance_.Allowed(ChordsForArc(r, sweep));
     const double s = sweep / m, b = std::min(width / 2, 0.99 * r);
     double pointX = NAN, pointY = NAN;  // where the last chord of no length lay
     for (int k = 0; k < m; ++k) {
@@ -337,21 +333,8 @@ class PolygonBuilder {
     AddPolygon(strokeShade_, single_);
   }
 
-  // The edges of a round shape (or the chords of an arc) within the allowance of the
-  // whole artwork: what a shape takes beyond kPlainEdges comes out of kSpareEdges, and
-  // once that is spent a shape keeps to kPlainEdges (a multiple of `multiple`). Only
-  // shapes larger than any board's copper (a circle of more than 0.3 m in radius, a
-  // whole arc of more than 0.2 m) take more than kPlainEdges, so a board never spends
-  // the allowance; a damaged drawing file giving thousands of strokes or arcs a size of
-  // kilometres costs a second, not hours and gigabytes.
-  int Allowed(int wanted, int multiple) {
-    if (wanted <= kPlainEdges) return wanted;
-    const long long beyond = std::min<long long>(wanted - kPlainEdges, spareEdges_);
-    spareEdges_ -= beyond;
-    return kPlainEdges + static_cast<int>(beyond) / multiple * multiple;
-  }
   int Edges(double radius, double sweep, int multiple, int least, int onAndOff, double area) {
-    return Allowed(RoundEdges(radius, sweep, multiple, least, onAndOff, area), multiple);
+    return allowance_.Allowed(RoundEdges(radius, sweep, multiple, least, onAndOff, area), multiple);
   }
 
   // Contours split at the separators; a slit out and back (A, B, A) loses B and the
@@ -530,10 +513,17 @@ class PolygonBuilder {
   bool pieces_ = art_.Type == 1;
   std::vector<Loop> single_;
   double strokeShade_ = 1;  // the copper share of the strokes being laid out
-  long long spareEdges_ = kSpareEdges;
+  EdgeAllowance allowance_;
 };
 
 }  // namespace
+
+int EdgeAllowance::Allowed(int wanted, int multiple) {
+  if (wanted <= kPlainEdges) return wanted;
+  const long long beyond = std::min<long long>(wanted - kPlainEdges, spare_);
+  spare_ -= beyond;
+  return kPlainEdges + static_cast<int>(beyond) / multiple * multiple;
+}
 
 void AppendStadium(double cx, double cy, double a, double b, CoordinateArray& x, CoordinateArray& y, int mostEdges) {
   // Half circles of m edges (m even) whose ends (on the straight sides) and middle (the
