@@ -170,14 +170,18 @@ class CObjGerber : public LayerArtwork {
   // The most points the outlines of a layer read may take (its areas' arcs and circles
   // drawn with chords); a layer that takes more is refused.
   long long MaxOutlinePoints = kMaxArtworkPoints;
+  // The work BuildPolygons allows an artwork besides kArtworkWorkPerPoint per point.
+  long long BuildWorkBase = kArtworkWorkBase;
   static int CountGbfLayers(const std::string& path);
 
   // Whether the built geometry holds triangles (ArtworkImportState::DisplayFaces).
   bool WithFaces() const;
   // Builds triangles and edges of every primitive, each layer turned by `rotation`
   // degrees about the artwork origin and cut by the masks (obj_gerber_polygons.cpp).
-  // A build `progress` stops leaves `out` part built.
-  void BuildPolygons(double rotation, const CoordinateSide& maskX, const CoordinateSide& maskY, ArtworkGeometry& out,
+  // A build `progress` stops leaves `out` part built. False, `out` part built, when
+  // merging and triangulating the shapes took more work than any board needs
+  // (BuildWorkBase and kArtworkWorkPerPoint per point): outlines piled onto one another.
+  bool BuildPolygons(double rotation, const CoordinateSide& maskX, const CoordinateSide& maskY, ArtworkGeometry& out,
                      const ImportProgress& progress = NoImportProgress()) const;
 
   // Brings the uncut and cut geometry up to the document's board and renders the

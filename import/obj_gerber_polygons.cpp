@@ -18,6 +18,7 @@
 #include "model/polygon_boolean.h"
 #include "model/orientation_predicate.h"
 #include "model/polygon_triangulation.h"
+#include "model/read_limits.h"
 #include "model/pi.h"
 
 namespace {
@@ -154,8 +155,14 @@ bool IsConvexFan(const CoordinateArray& x, const CoordinateArray& y) {
 // Builds the polygons of one layer's primitives into a geometry.
 class PolygonBuilder {
  public:
-  PolygonBuilder(const CObjGerber& art, const CoordinateSide& maskX, const CoordinateSide& maskY, ArtworkGeometry& out)
-      : art_(art), maskX_(maskX), maskY_(maskY), out_(out), faces_(art.WithFaces()) {}
+  PolygonBuilder(const CObjGerber& art, const CoordinateSide& maskX, const CoordinateSide& maskY, ArtworkGeometry& out,
+                 long long work)
+      : art_(art), maskX_(maskX), maskY_(maskY), out_(out), faces_(art.WithFaces()) {
+    work_.left = work;
+  }
+
+  // Whether the merges and triangulations spent the artwork's work; building stopped.
+  bool WorkSpent() const { return work_.Spent(); }
 
   void Layer(int layer, const Transform& m) {
     layer_ = layer;
@@ -163,6 +170,7 @@ class PolygonBuilder {
   }
 
   void Primitive(int i) {
+    if (work_.Spent()) return;
     const CoordinateArray& x = art_.PrimX[i];
     const CoordinateArray& y = art_.PrimY[i];
     const double size = art_.PrimSize[i];
@@ -421,7 +429,8 @@ class PolygonBuilder {
       set.x.push_back(std::move(hole.x));
       set.y.push_back(std::move(hole.y));
     }
-    if (set.LoopCount() > 1) MergePolygonSet(set.x, set.y);
+    if (set.LoopCount() > 1) MergePolygonSet(set.x, set.y, &work_);
+    if (work_.Spent()) return;
     // One loop alone: its outline, and the triangles only when they are drawn.
     if (set.LoopCount() == 1 && OutlineAlone(set.x[0], set.y[0])) {
       AddFan(shade, set.x[0], set.y[0]);
@@ -429,7 +438,8 @@ class PolygonBuilder {
     }
     TriangulationList triangulations;
     std::vector<std::vector<std::size_t>> loopsOf;
-    TriangulatePolygonSet(set.x, set.y, triangulations, &loopsOf);
+    TriangulatePolygonSet(set.x, set.y, triangulations, &loopsOf, &work_);
+    if (work_.Spent()) return;
     // Every point is one vertex, which the edges of its loop and the faces share.
     std::vector<int> firstVertex(set.LoopCount(), 0);
     BeginPiece(shade);
@@ -514,6 +524,7 @@ class PolygonBuilder {
   std::vector<Loop> single_;
   double strokeShade_ = 1;  // the copper share of the strokes being laid out
   EdgeAllowance allowance_;
+  WorkBudget work_;  // of the merges and triangulations
 };
 
 }  // namespace
@@ -619,12 +630,16 @@ void ArtworkGeometry::ReserveFor(const std::vector<int>& kinds, const Coordinate
   ReserveInHugePages(FaceIndex, 3 * loopPoints);
 }
 
-void CObjGerber::BuildPolygons(double rotation, const CoordinateSide& maskX, const CoordinateSide& maskY,
+bool CObjGerber::BuildPolygons(double rotation, const CoordinateSide& maskX, const CoordinateSide& maskY,
                                ArtworkGeometry& out, const ImportProgress& progress) const {
   out.Clear();
   out.ReserveFor(PrimKind, PrimX, WithFaces());
   const std::size_t primitives = std::min({PrimKind.size(), PrimSize.size(), PrimX.size(), PrimY.size()});
-  PolygonBuilder builder(*this, maskX, maskY, out);
+  // The work grows with the artwork, so that a board of millions of points is never
+  // refused, while a small file piling its outlines up is.
+  long long points = static_cast<long long>(primitives);
+  for (const CoordinateArray& x : PrimX) points += static_cast<long long>(x.size());
+  PolygonBuilder builder(*this, maskX, maskY, out, BuildWorkBase + kArtworkWorkPerPoint * points);
   for (std::size_t i = 0; i < LayerIds.size() && i < LayerFirstPrim.size(); ++i) {
     const Transform identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     builder.Layer(static_cast<int>(i),
@@ -635,9 +650,10 @@ void CObjGerber::BuildPolygons(double rotation, const CoordinateSide& maskX, con
                                 : primitives;
     for (std::size_t p = first; p < end; ++p) {
       if (p % kPrimitivesPerReport == 0 && !progress.Report(ImportStep::Building, static_cast<double>(p) / primitives))
-        return;
+        return true;
       builder.Primitive(static_cast<int>(p));
     }
   }
   out.UpdateBounds();
+  return !builder.WorkSpent();
 }

@@ -63,3 +63,10 @@ inline constexpr double kMaxDrawingLength = 10.0;
 // with chords included): 16 bytes each where they are held, so 20 million stay within
 // about 320 MB, while a board's copper layer holds some millions.
 inline constexpr long long kMaxArtworkPoints = 20000000;
+// Work of merging and triangulating the shapes of an artwork (pairs of edges compared,
+// points looked at by the ear tests): a board takes some units per point, a region
+// combed into 40,000 teeth 90 million in all (some seconds), so this much and this
+// many per point of its primitives is never reached, while a small damaged file piling
+// thousands of outlines onto one another is stopped within seconds.
+inline constexpr long long kArtworkWorkBase = 200000000;
+inline constexpr long long kArtworkWorkPerPoint = 50;

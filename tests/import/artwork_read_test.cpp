@@ -256,6 +256,32 @@ TEST_F(ArtworkRead, OutlinesOfMorePointsThanAnyBoardsAreRefused) {
   EXPECT_NE(told.Texts()[0].find("the artwork was not taken"), std::string::npos);
 }
 
+// Forty rings piled about one centre inside an area: merging and triangulating them
+// compares the points of every ring with those of every other. Past the work the
+// artwork allows (here none but its share per point) the layer keeps the artwork it
+// had, and the user is told why.
+TEST_F(ArtworkRead, OutlinesPiledPastTheWorkAreRefused) {
+  const BuiltInTexts builtInTexts;
+  std::string rings = Record("AREA", 0, 1) + Sub("LPD ", {}) + Sub("RECC", {-1, -1, 2, 2});
+  for (int k = 0; k < 40; ++k) rings += Sub("LPC ", {}) + Sub("CIRC", {0, 0, 0.5 + k * 1e-3});
+  rings += Sub("ENDA", {});
+  const std::string path = dir.Write("rings.gbf", GbfWithLayers({rings})).string();
+  auto doc = ArtworkBoardDoc(50, 50, dir.path().string() + "/");
+  CObjGerber& layer = LayerArt(*doc);
+  const std::string good = dir.Write("good.gbf", GbfWithLayers({CircleRecord(0.01, 0.01, 0.005)})).string();
+  layer.LoadGerber(*doc, good, said);
+  ASSERT_TRUE(layer.HasData());
+  layer.BuildWorkBase = 0;
+  Messages told;
+  layer.LoadGerber(*doc, path, told);
+  EXPECT_EQ(layer.GbfPath, good);
+  EXPECT_EQ(layer.PrimKind, std::vector<int>{CObjGerber::kCircle});
+  EXPECT_EQ(told.Texts(), std::vector<std::string>{"The drawing file " + path +
+                                                   " piles its outlines onto one another more thickly than the "
+                                                   "program can work through in reasonable time, more than any "
+                                                   "board has: the artwork was not taken."});
+}
+
 TEST_F(ArtworkRead, CutFilesKeepWhatWasRead) {
   std::string bytes = GbfWithLayers({CircleRecord(0, 0, 1e-3) + CircleRecord(0, 0, 2e-3)});
   bytes.resize(bytes.size() - 4 - 20);  // into the second circle
