@@ -497,6 +497,10 @@ int ChordsForArc(double radius, double sweep) {
   if (!(r > 0) || !(s > 0) || !std::isfinite(r) || !std::isfinite(s)) return 1;
   // A chord strays at most 1 micrometre (lengths in metres) and 0.1 % of the radius.
   const double deviation = std::min(1e-6, 0.001 * r);
-  const double step = 2 * std::acos(std::max(-1.0, 1 - deviation / r));
+  // Against a radius of more than a thousand kilometres 1 - deviation / r rounds to 1
+  // and its arc cosine to 0, which would cut even the shortest such arc into the most
+  // chords: there acos(1 - q) is sqrt(2 q) to far better than the rounding.
+  const double q = deviation / r;
+  const double step = q < 1e-12 ? 2 * std::sqrt(2 * q) : 2 * std::acos(std::max(-1.0, 1 - q));
   return static_cast<int>(std::clamp(std::ceil(s / step), 1.0, 65536.0));
 }

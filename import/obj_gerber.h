@@ -250,8 +250,9 @@ class CObjGerber : public LayerArtwork {
 
 // The 22 points of a stadium (an oval) of half width a and half height b about
 // (cx, cy), counter-clockwise: two half circles of radius min(a, b) joined by
-// straight sides.
-void AppendStadium(double cx, double cy, double a, double b, CoordinateArray& x, CoordinateArray& y);
+// straight sides. `mostEdges` (even, at least 10), when given, caps the edges of each half
+// circle.
+void AppendStadium(double cx, double cy, double a, double b, CoordinateArray& x, CoordinateArray& y, int mostEdges = 0);
 
 // Releases display lists of a destroyed artwork; the drawing code installs it, so
 // that headless programs never touch OpenGL.

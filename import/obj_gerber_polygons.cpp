@@ -35,6 +35,10 @@ constexpr double kSharpJointCosine = 0.1;
 // Loops of at least this many points go through the triangulation, which drops the
 // rounding dents of long loops before it lays a fan.
 constexpr std::size_t kFanLoopLimit = 1000;
+// Round shapes and arcs take at most kPlainEdges edges or chords each, and an artwork
+// at most kSpareEdges more in all (PolygonBuilder::Allowed).
+constexpr int kPlainEdges = 1024;
+constexpr long long kSpareEdges = 1 << 20;
 // The building tells how far it has come after this many primitives.
 constexpr std::size_t kPrimitivesPerReport = 1024;
 
@@ -215,7 +219,7 @@ class PolygonBuilder {
     if (!(rx > 0) || !(ry > 0)) return;
     // The top, left, bottom and right vertices on the circle, the others outside it
     // so that the polygon holds the circle's area.
-    const int n = RoundEdges(std::max(rx, ry), 2 * kPi, 4, 20, 8, kPi);
+    const int n = Edges(std::max(rx, ry), 2 * kPi, 4, 20, 8, kPi);
     const RoundTable& t = RoundTableOf(n, 2 * kPi / n, 8, n - 8, kPi);
     Loop& loop = SingleLoop(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
@@ -228,7 +232,7 @@ class PolygonBuilder {
   void Oval(double shade, double a, double b, double cx, double cy) {
     if (!(a > 0) || !(b > 0)) return;
     Loop& loop = SingleLoop(0);
-    AppendStadium(cx, cy, a, b, loop.x, loop.y);
+    AppendStadium(cx, cy, a, b, loop.x, loop.y, Edges(std::min(a, b), kPi, 2, 10, 4, kPi / 2));
     AddPolygon(shade, single_);
   }
 
@@ -267,13 +271,21 @@ class PolygonBuilder {
     // Chords that stray from the arc by at most a micrometre and 0.1 % of its radius,
     // whatever its sweep: wider ones put the copper of a large arc off its path (0.19 mm
     // at a radius of 150 mm) and short of its length.
-    const int m = ChordsForArc(r, sweep);
+    const int m = Allowed(ChordsForArc(r, sweep), 1);
     const double s = sweep / m, b = std::min(width / 2, 0.99 * r);
+    double pointX = NAN, pointY = NAN;  // where the last chord of no length lay
     for (int k = 0; k < m; ++k) {
       const double t0 = a0 + k * s, t1 = a0 + (k + 1) * s;
+      const double x1 = cx + r * std::cos(t0), y1 = cy + r * std::sin(t0);
+      const double x2 = cx + r * std::cos(t1), y2 = cy + r * std::sin(t1);
+      // Chords that round to one point (an arc lying far off the origin against its
+      // radius) are one circle there, not one each.
+      if (x1 == x2 && y1 == y2) {
+        if (x1 == pointX && y1 == pointY) continue;
+        pointX = x1, pointY = y1;
+      }
       const bool first = k == 0, last = k == m - 1;
-      Stroke(b, cx + r * std::cos(t0), cy + r * std::sin(t0), cx + r * std::cos(t1), cy + r * std::sin(t1), first, last,
-             first ? 0 : -s / 2, last ? 0 : s / 2);
+      Stroke(b, x1, y1, x2, y2, first, last, first ? 0 : -s / 2, last ? 0 : s / 2);
     }
   }
 
@@ -292,7 +304,8 @@ class PolygonBuilder {
         length > b * std::tan(-gs) + b * std::tan(he) || length > b * std::tan(-he) + b * std::tan(gs);
     // Half a circle of m edges whose ends stay on the stroke's sides and whose middle
     // (the extent) stays on the circle.
-    const int m = RoundEdges(b, kPi, 2, 10, 4, kPi / 2);
+    // A stroke without a round end draws no cap and spends none of the allowance.
+    const int m = roundStart || roundEnd ? Edges(b, kPi, 2, 10, 4, kPi / 2) : 10;
     const RoundTable& cap = RoundTableOf(m, kPi / m, 4, m - 4, kPi / 2);
     const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
     // The cap's point k: at angle phi + k pi / m, on the circle at the ends.
@@ -322,6 +335,23 @@ class PolygonBuilder {
       loop.Add(x2 - e1 * dx + b * nx, y2 - e1 * dy + b * ny);
     }
     AddPolygon(strokeShade_, single_);
+  }
+
+  // The edges of a round shape (or the chords of an arc) within the allowance of the
+  // whole artwork: what a shape takes beyond kPlainEdges comes out of kSpareEdges, and
+  // once that is spent a shape keeps to kPlainEdges (a multiple of `multiple`). Only
+  // shapes larger than any board's copper (a circle of more than 0.3 m in radius, a
+  // whole arc of more than 0.2 m) take more than kPlainEdges, so a board never spends
+  // the allowance; a damaged drawing file giving thousands of strokes or arcs a size of
+  // kilometres costs a second, not hours and gigabytes.
+  int Allowed(int wanted, int multiple) {
+    if (wanted <= kPlainEdges) return wanted;
+    const long long beyond = std::min<long long>(wanted - kPlainEdges, spareEdges_);
+    spareEdges_ -= beyond;
+    return kPlainEdges + static_cast<int>(beyond) / multiple * multiple;
+  }
+  int Edges(double radius, double sweep, int multiple, int least, int onAndOff, double area) {
+    return Allowed(RoundEdges(radius, sweep, multiple, least, onAndOff, area), multiple);
   }
 
   // Contours split at the separators; a slit out and back (A, B, A) loses B and the
@@ -500,15 +530,17 @@ class PolygonBuilder {
   bool pieces_ = art_.Type == 1;
   std::vector<Loop> single_;
   double strokeShade_ = 1;  // the copper share of the strokes being laid out
+  long long spareEdges_ = kSpareEdges;
 };
 
 }  // namespace
 
-void AppendStadium(double cx, double cy, double a, double b, CoordinateArray& x, CoordinateArray& y) {
+void AppendStadium(double cx, double cy, double a, double b, CoordinateArray& x, CoordinateArray& y, int mostEdges) {
   // Half circles of m edges (m even) whose ends (on the straight sides) and middle (the
   // extent) stay on the circle, the others outside it so that each holds its area.
   const double r = std::min(a, b);
-  const int m = RoundEdges(r, kPi, 2, 10, 4, kPi / 2);
+  int m = RoundEdges(r, kPi, 2, 10, 4, kPi / 2);
+  if (mostEdges > 0) m = std::min(m, mostEdges);
   const RoundTable& t = RoundTableOf(m, kPi / m, 4, m - 4, kPi / 2);
   const auto scale = [&](int k) { return k % (m / 2) == 0 ? 1.0 : t.scale; };
   const auto add = [&](double px, double py) { x.push_back(px), y.push_back(py); };

@@ -9,7 +9,7 @@ packages=(
   libwxgtk3.2-dev wx3.2-headers libcairo2-dev
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri mesa-utils
   libgcab-dev gcab cabextract
-  xvfb xauth openbox libx11-dev libxtst-dev
+  xvfb xauth openbox libx11-dev libxtst-dev xdotool imagemagick
   libgtest-dev libgmock-dev googletest libbenchmark-dev libeigen3-dev
   fonts-noto-cjk fonts-liberation2 locales
   clang clang-format libclang-rt-dev

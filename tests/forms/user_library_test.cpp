@@ -15,6 +15,7 @@
 #include "run/mesh_grid.h"
 #include "tests/support/built_in_texts.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/scripted_answers.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_board.h"
 
@@ -145,13 +146,7 @@ class UserLibraryTest : public ::testing::Test {
 
   // Answers the questions from `answers` (yes once they run out), keeping them.
   YesNoQuestion Answering() {
-    return [this](const std::string& question) {
-      said.Note(question);
-      if (answers.empty()) return true;
-      const bool yes = answers.front();
-      answers.erase(answers.begin());
-      return yes;
-    };
+    return ScriptedAnswers(answers, [this](const std::string& question) { said.Note(question); });
   }
 
   RecordingHost host;

@@ -181,6 +181,23 @@ TEST_F(ArtworkPolygons, BoardRotationTurnsAboutTheArtworkOrigin) {
   EXPECT_NEAR((g.YMin + g.YMax) / 2, 1, 1e-12);
 }
 
+// A damaged drawing file may give thousands of round shapes and arcs a size of
+// kilometres, each of which would take the most edges or chords a shape has: past an
+// allowance no board's copper reaches they keep to a thousand. An arc of a radius
+// beyond measure and no sweep to speak of is one chord, and one whose chords all round
+// to one point far off the origin is one circle there.
+TEST_F(ArtworkPolygons, ShapesOfKilometresKeepTheArtworkWithinBounds) {
+  for (int k = 0; k < 200; ++k) Add(CObjGerber::kCircle, 10000, {k * 1.0}, {0});
+  for (int k = 0; k < 200; ++k) Add(CObjGerber::kArc, 0.001, {0, 0, 5000.0 + k}, {0, 2 * M_PI, 0});
+  Add(CObjGerber::kArc, 1e45, {0, 3e-310, 6e78}, {5e-210, 0, 0});
+  Add(CObjGerber::kArc, 0.002, {1e45, 0, 1e20}, {1e45, 1, 0});
+  const ArtworkGeometry g = Build();
+  // Without the allowance: 200 x 65536 circle edges and 200 x 65536 chords, and the
+  // last two arcs 65536 circles each.
+  EXPECT_LT(g.EdgeCount(), 4 << 20);
+  EXPECT_GT(g.FaceCount(), 0);
+}
+
 TEST_F(ArtworkPolygons, DegeneratePrimitivesContributeNothingAndDoNotStop) {
   const BuiltInTexts builtInTexts;
   Add(CObjGerber::kCircle, 0, {0}, {0});

@@ -7,6 +7,7 @@
 #include "model/project_file.h"
 #include "tests/support/built_in_texts.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/scripted_answers.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -23,13 +24,7 @@ class MovedFileTest : public ::testing::Test {
 
   // Answers the questions from `answers` (Yes once they run out) and keeps them.
   YesNoQuestion Answering() {
-    return [this](const std::string& question) {
-      asked.push_back(question);
-      if (answers.empty()) return true;
-      const bool yes = answers.front();
-      answers.erase(answers.begin());
-      return yes;
-    };
+    return ScriptedAnswers(answers, [this](const std::string& question) { asked.push_back(question); });
   }
 
   RecordingHost host;

@@ -94,6 +94,21 @@ class LaptopScreen : public LaptopSession {
     const ScreenPoint s = view.viewCamera().ModelToScreen(x, y, 0);
     return view.ClientToScreen(wxPoint(s.x, s.y));
   }
+
+  // Clicks the four-layer example's regulator in the view and turns it a quarter with R;
+  // `widthBefore` receives its width along x before the turn.
+  void TurnTheRegulatorAQuarter(CMainFrame& frame, double* widthBefore = nullptr) {
+    const CPartObj* reg = nullptr;
+    for (const auto& object : frame.doc.Layers[0]->Objects) {
+      if (object->LongName == "REG") reg = object.get();
+    }
+    ASSERT_NE(reg, nullptr);
+    const double width = reg->WidthX;
+    if (widthBefore) *widthBefore = width;
+    input_.Click(OnBoard(reg->PositionX + reg->WidthX / 2, reg->PositionY + reg->WidthY / 2));
+    input_.Tap("r");
+    ASSERT_TRUE(PumpUntil([&] { return reg->WidthY == width; }, 5s));
+  }
 };
 
 int ObjectsOnLayer(const Document& doc, int layer) { return doc.Layers[layer]->GetObjectCount(); }
@@ -403,15 +418,7 @@ TEST_F(LaptopScreen, ACollapsedFolderStaysCollapsedAfterAnEdit) {
   input_.Click(BoxOf(*tree.core(), "Wiring"));
   ASSERT_TRUE(PumpUntil([&] { return tree.tree().root()->FindByText("Wiring")->Expanded == 0; }, 5s));
   // An edit: a part turned a quarter with R after a click on it in the view.
-  const CPartObj* reg = nullptr;
-  for (const auto& object : frame.doc.Layers[0]->Objects) {
-    if (object->LongName == "REG") reg = object.get();
-  }
-  ASSERT_NE(reg, nullptr);
-  const double width = reg->WidthX;
-  input_.Click(OnBoard(reg->PositionX + reg->WidthX / 2, reg->PositionY + reg->WidthY / 2));
-  input_.Tap("r");
-  ASSERT_TRUE(PumpUntil([&] { return reg->WidthY == width; }, 5s));
+  ASSERT_NO_FATAL_FAILURE(TurnTheRegulatorAQuarter(frame));
   EXPECT_EQ(tree.tree().root()->FindByText("Wiring")->Expanded, 0);
   EXPECT_EQ(tree.tree().root()->FindByText("Part")->Expanded, 1);
 }
@@ -1276,15 +1283,8 @@ TEST_F(LaptopScreen, ClosingWithUnsavedEditsAsksWhetherToSaveThem) {
   const std::string original = TempDir::Read(project);
   CMainFrame& frame = Start(project);
   // An edit: the regulator turned a quarter with R after a click on it.
-  const CPartObj* reg = nullptr;
-  for (const auto& object : frame.doc.Layers[0]->Objects) {
-    if (object->LongName == "REG") reg = object.get();
-  }
-  ASSERT_NE(reg, nullptr);
-  const double width = reg->WidthX;
-  input_.Click(OnBoard(reg->PositionX + reg->WidthX / 2, reg->PositionY + reg->WidthY / 2));
-  input_.Tap("r");
-  ASSERT_TRUE(PumpUntil([&] { return reg->WidthY == width; }, 5s));
+  double width = 0;
+  ASSERT_NO_FATAL_FAILURE(TurnTheRegulatorAQuarter(frame, &width));
 
   const auto answer = [&](int button) {
     UiScript script;
