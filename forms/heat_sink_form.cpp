@@ -351,16 +351,20 @@ void HeatSinkForm::ReadIntoSink(Document& doc, CPartObj_Cool& sink) {
   // The distance is measured from the board with the height the sink had so far.
   // A distance that is no number or below zero would put the sink into the board.
   // With auto-contact the field only shows where the contacts put the sink.
+  // A distance or a height as it was shown leaves the sink's own numbers alone: worked
+  // back from what was shown, they would come out a rounding away from what they were.
   if (!form.Checked(kAutoContact) && kDistanceField.rule.Reads(form.Text(kDistance))) {
     const double distance = form.Real(kDistance);
-    sink.PositionZ = OnFirstLayer(sink) ? distance : LowerFaceOf(sink) - (distance + sink.WidthZ);
+    if (distance != ShownDistance(sink))
+      sink.PositionZ = OnFirstLayer(sink) ? distance : LowerFaceOf(sink) - (distance + sink.WidthZ);
   }
   if (!CheckSizes()) {
     sink.WidthX = form.Real(kSizeX);
     sink.WidthY = form.Real(kSizeY);
-    if (type == 2) {
-      sink.WidthZ = form.Real(kBaseThickness);
-      sink.FinH = form.Real(kSizeZ) - sink.WidthZ;
+    const double base = form.Real(kBaseThickness), height = form.Real(kSizeZ);
+    if (type == 2 && (base != sink.WidthZ || height != sink.WidthZ + sink.FinH)) {
+      sink.WidthZ = base;
+      sink.FinH = height - base;
     } else if (type == 1) {
       sink.WidthZ = form.Real(kSizeZ);
     }

@@ -30,6 +30,8 @@ CloseQuestion::CloseQuestion(wxWindow* parent) : ProgramDialog(parent, wxID_ANY,
   SetSizerAndFit(sizer);
   SetEscapeId(kCancelId);
   SetAffirmativeId(kSaveId);
+  // Return saves: the answer that loses nothing.
+  static_cast<wxButton*>(FindWindow(kSaveId))->SetDefault();
   FindWindow(kSaveId)->SetFocus();
 }
 

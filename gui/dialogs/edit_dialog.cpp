@@ -1,6 +1,7 @@
 #include "gui/dialogs/edit_dialog.h"
 
 #include <wx/grid.h>
+#include <wx/panel.h>
 #include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -86,14 +87,21 @@ void EditDialog::FinishControls(wxSizer* buttons) {
   std::vector<wxWindow*> kept;
   CollectWindows(buttons, kept);
   content_ = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxTAB_TRAVERSAL);
+  // The controls go on a panel that the scrolled window moves as one: the toolkit
+  // moves every child of a scrolled window, and complains of each hidden one (the
+  // fields a type or a choice does not use) on every scroll.
+  controls_ = new wxPanel(content_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
   std::vector<wxWindow*> children(GetChildren().begin(), GetChildren().end());
   for (wxWindow* child : children) {
     if (child == content_ || child->IsTopLevel()) continue;
     if (std::find(kept.begin(), kept.end(), child) != kept.end()) continue;
-    child->Reparent(content_);
+    child->Reparent(controls_);
   }
   SetSizer(nullptr, false);  // the sizer goes on, with the panel
-  content_->SetSizer(controls);
+  controls_->SetSizer(controls);
+  auto* scrolled = new wxBoxSizer(wxVERTICAL);
+  scrolled->Add(controls_, 1, wxEXPAND);
+  content_->SetSizer(scrolled);
   content_->SetScrollRate(0, FromDIP(8));
   GiveScrollBarItsOwnRoom(content_);
   auto* panel = new wxBoxSizer(wxVERTICAL);
@@ -112,8 +120,11 @@ void EditDialog::FitContent(int maxClientHeight, int maxClientWidth) {
     return;
   }
   if (maxClientHeight >= 0) maxClientHeight_ = maxClientHeight;
+  // What is shown of the controls may have changed since the panel last measured them.
+  const wxSize need = controls_->GetSizer()->GetMinSize();
+  controls_->SetMinSize(need);
   content_->Layout();
-  const wxSize need = content_->GetSizer()->GetMinSize();
+  controls_->Layout();
   const wxSize row = buttons_ ? buttons_->GetMinSize() : wxSize(0, 0);
   wxSize client(std::max(need.x, row.x), need.y + row.y);
   content_->SetVirtualSize(need);

@@ -18,6 +18,7 @@
 
 #include "gui/widgets/program_dialog.h"
 
+class wxPanel;
 class wxScrolledWindow;
 class wxSizer;
 
@@ -53,6 +54,7 @@ class EditDialog : public ProgramDialog {
   static wxWindow* FirstFocusable(wxWindow* within);
 
   wxScrolledWindow* content_ = nullptr;
+  wxPanel* controls_ = nullptr;  // in the scrolled window, holding the controls
   wxSizer* buttons_ = nullptr;
   int maxClientHeight_ = 0;  // 0: no limit
   int maxClientWidth_ = 0;   // 0: none given

@@ -29,8 +29,12 @@ CDialogEnd::CDialogEnd(wxWindow* parent, const std::string& workFolder, bool don
   sizer->Add(dontAsk_, 0, wxALL, 8);
   SetSizerAndFit(sizer);
   TranslateWindow(this);
-  // Escape cancels the exit, as the Cancel button does.
+  // Escape cancels the exit, as the Cancel button does; Return exits keeping the
+  // folder, the answer that deletes nothing.
   SetEscapeId(kCancelId);
+  auto* keep = static_cast<wxButton*>(FindWindow(kKeepId));
+  keep->SetDefault();
+  keep->SetFocus();
 
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { OpenWorkFolder(workFolder_); }, kOpenId);

@@ -18,11 +18,13 @@ using namespace part_ids;
 
 namespace {
 
-// OK and Cancel (or Apply and Close) at the bottom right.
+// Create or Apply, and Close, at the bottom right; Return in a field presses the first.
 wxSizer* ButtonRow(wxWindow* parent, int applyId, const char* applyKey, int closeId, const char* closeKey) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   row->AddStretchSpacer();
-  row->Add(new wxButton(parent, applyId, applyKey), 0, wxALL, parent->FromDIP(4));
+  auto* apply = new wxButton(parent, applyId, applyKey);
+  apply->SetDefault();
+  row->Add(apply, 0, wxALL, parent->FromDIP(4));
   row->Add(new wxButton(parent, closeId, closeKey), 0, wxALL, parent->FromDIP(4));
   return row;
 }

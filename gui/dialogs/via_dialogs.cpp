@@ -51,7 +51,9 @@ ViaDialogBase::ViaDialogBase(wxWindow* parent, const char* captionKey, const cha
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->AddStretchSpacer();
-  buttons->Add(new wxButton(this, kApply, applyKey), 0, wxALL, FromDIP(4));
+  auto* apply = new wxButton(this, kApply, applyKey);
+  apply->SetDefault();  // Return in a field presses Create or Apply
+  buttons->Add(apply, 0, wxALL, FromDIP(4));
   buttons->Add(new wxButton(this, kClose, "$CLOSE2"), 0, wxALL, FromDIP(4));
   SetSizer(all);
   FinishControls(buttons);

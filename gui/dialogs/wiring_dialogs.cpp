@@ -99,7 +99,9 @@ CDialogHaisenBoxProp::CDialogHaisenBoxProp(wxWindow* parent, DialogServices& ser
   all->Add(rate, 0, wxEXPAND | wxALL, FromDIP(6));
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->AddStretchSpacer();
-  buttons->Add(new wxButton(this, kApply, "$APPLY"), 0, wxALL, FromDIP(4));
+  auto* apply = new wxButton(this, kApply, "$APPLY");
+  apply->SetDefault();  // Return in a field presses Apply
+  buttons->Add(apply, 0, wxALL, FromDIP(4));
   buttons->Add(new wxButton(this, kClose, "$CLOSE2"), 0, wxALL, FromDIP(4));
   SetSizer(all);
   FinishControls(buttons);

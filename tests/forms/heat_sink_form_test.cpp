@@ -8,6 +8,7 @@
 #include "model/document.h"
 #include "model/obj_cooling.h"
 #include "model/object_commands.h"
+#include "model/project_file.h"
 #include "tests/forms/refused_field.h"
 #include "tests/support/built_in_texts.h"
 #include "tests/support/recording_dialog_services.h"
@@ -671,4 +672,45 @@ TEST_F(HeatSinkFormTest, ASinkThatGoesAwayLeavesTheDialogWithoutOne) {
   EXPECT_FALSE(form.PickPart(doc, services));
   EXPECT_EQ(doc.SinkPickMode, 0);
   EXPECT_FALSE(form.CommitCell(doc, services, 0, kContactTim, "Yes"));
+}
+
+// OK (Apply) and Cancel on a sink whose fields nobody touched leave the project as it
+// was, byte for byte: values that show rounded, a plate fin's height split into base and
+// fins, a sink hanging under the last layer, one resting with auto-contact on a part.
+TEST_F(HeatSinkFormTest, AnUntouchedSinkTakenWithOkOrCancelLeavesTheProjectAsItWas) {
+  const double face = doc.Layers[1]->PositionZmax - doc.Layers[1]->WidthHaisenZ;
+  AddObject(doc, 0, "PART", "U1", 2, 2, 6, 6, 0, 1.3);
+  struct Case {
+    const char* what;
+    int layer, type, autoContact;
+    double z, base, fins;
+  };
+  for (const Case& c :
+       {Case{"plate", 0, 1, 0, 0.7, 0.3, 0}, Case{"plate fin", 0, 2, 0, 0.7, 0.3, 0.1},
+        Case{"plate fin under the board", 1, 2, 0, face - 2.2 - 1.1, 1.1, 0.1},
+        Case{"resting on a part", 0, 2, 1, 1.3, 0.3, 0.1}, Case{"to the enclosure", 0, 3, 0, 0.7, 0.3, 0}}) {
+    SCOPED_TRACE(c.what);
+    doc.Settings.Case_Use = c.type == 3;
+    doc.Settings.Case_OZ = 40;
+    CPartObj_Cool& sink = Sink(c.layer, c.z, c.base);
+    sink.CoolType = c.type;
+    sink.AutoTIM = c.autoContact;
+    sink.FinH = c.fins;
+    sink.WidthX = 24.1234567;
+    sink.WidthY = 17.00000001;
+    sink.CoolCap = 201.123456789;
+    sink.BuildTargetList(doc.LayerCount());  // as the project was saved
+    for (const bool ok : {true, false}) {
+      SCOPED_TRACE(ok ? "OK" : "Cancel");
+      const std::string before = ProjectText(doc);
+      Show(sink);
+      if (ok) {
+        EXPECT_TRUE(form.Apply(doc, services));
+      } else {
+        form.Cancel(services);
+      }
+      EXPECT_EQ(ProjectText(doc), before);
+    }
+    doc.Layers[c.layer]->Objects.pop_back();
+  }
 }

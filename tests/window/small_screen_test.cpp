@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -19,11 +20,13 @@
 
 #include "gui/app/button_bar.h"
 #include "gui/app/main_frame.h"
+#include "gui/app/close_question.h"
 #include "gui/view/gl_view.h"
 #include "gui/dialogs/board_dialog.h"
 #include "gui/dialogs/edit_dialogs.h"
 #include "gui/dialogs/enclosure_dialog.h"
 #include "gui/dialogs/environment_dialog.h"
+#include "gui/dialogs/exit_dialog.h"
 #include "gui/dialogs/gerber_dialog.h"
 #include "gui/dialogs/gerber_page_panel.h"
 #include "gui/dialogs/heat_sink_dialog.h"
@@ -43,8 +46,15 @@
 #include "forms/wiring_forms.h"
 #include "model/document.h"
 #include "model/host.h"
+#include "model/obj_cooling.h"
+#include "model/obj_wiring_area.h"
+#include "model/object_creation.h"
+#include "model/object_commands.h"
 #include "shell/button_bar_logic.h"
+#include "shell/env_settings.h"
+#include "shell/shell_paths.h"
 #include "tests/gui/ui_script.h"
+#include "tests/support/project_files.h"
 #include "tests/window/laptop_session.h"
 #include "tests/window/screen_clicks.h"
 #include "tests/window/user_input.h"
@@ -104,40 +114,48 @@ void ExpectButtonsInReach(const wxWindow& dialog, const std::vector<int>& ids, c
   }
 }
 
-// Types `text` over a field of a modal dialog until the field shows it: on a busy
-// machine a key now and then comes before the field has taken the focus.
+// Brings the keys to a field of a dialog as a user does: a click on it where it shows
+// whole, else Tab from control to control (a field scrolled out of sight, or under the
+// dialog's row of buttons, comes into sight as Tab reaches it). True once it has them;
+// on a busy machine a click now and then comes before the field can take the focus.
+class FieldFocus {
+ public:
+  bool Taken(wxWindow& field) {
+    if (field.HasFocus()) return true;
+    const wxRect r = field.GetScreenRect();
+    wxUIActionSimulator input;
+    if (VisiblePart(field) != r) {
+      if (tab_.Due()) input.Char(WXK_TAB);
+    } else if (click_.Due()) {
+      input.MouseMove(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+      input.MouseClick();
+    }
+    return false;
+  }
+
+ private:
+  StepPause click_{1500ms};
+  StepPause tab_{300ms};
+};
+
+// Types `text` over a field until the field shows it.
 UiScript& TypeOver(UiScript& script, const UiScript::Locate& locate, const std::string& text) {
-  return script.Then("type " + text, [locate, text, retry = StepPause(1500ms)]() mutable {
+  return script.Then("type " + text, [locate, text, focus = FieldFocus(), retry = StepPause(1500ms)]() mutable {
     auto* field = dynamic_cast<wxTextCtrl*>(locate());
     if (!field) return false;
     if (field->GetValue().utf8_string() == text) return true;
-    if (!retry.Due()) return false;
-    wxUIActionSimulator input;
-    if (!field->HasFocus()) {
-      const wxRect r = field->GetScreenRect();
-      input.MouseMove(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
-      input.MouseClick();
-      return false;
-    }
+    if (!focus.Taken(*field) || !retry.Due()) return false;
     field->SelectAll();
-    input.Text(text.c_str());
+    wxUIActionSimulator().Text(text.c_str());
     return false;
   });
 }
 
-// Return struck in a field of a modal dialog, once the field holds the focus.
+// Return struck in a field, once the field holds the focus.
 UiScript& ReturnIn(UiScript& script, const UiScript::Locate& locate) {
-  return script.Then("Return in the field", [locate, retry = StepPause(1500ms)]() mutable {
+  return script.Then("Return in the field", [locate, focus = FieldFocus()]() mutable {
     wxWindow* field = locate();
-    if (!field) return false;
-    wxUIActionSimulator input;
-    if (field->HasFocus()) return input.Char(WXK_RETURN);
-    if (retry.Due()) {
-      const wxRect r = field->GetScreenRect();
-      input.MouseMove(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
-      input.MouseClick();
-    }
-    return false;
+    return field && focus.Taken(*field) && wxUIActionSimulator().Char(WXK_RETURN);
   });
 }
 
@@ -169,49 +187,36 @@ TEST_P(SmallScreen, EveryModalDialogKeepsOkAndCancelOnTheScreenAndOkClosesIt) {
   okCloses(kCmdSizeAndConstitution, static_cast<CDialogGeometry*>(nullptr), "Size and constitution");
   okCloses(kCmdPartsList, static_cast<CDialogLIBDLG*>(nullptr), "Parts list");
 
-  // The material setting over the board dialog, the list's columns over the list.
-  {
+  // The material setting over the board dialog, the list's columns over the list: the
+  // inner one's OK closes it, the outer one's Cancel then closes that.
+  const auto innerOkCloses = [&](int command, auto* outerType, int innerButton, auto* innerType,
+                                 const std::string& name) {
+    using Outer = std::remove_pointer_t<decltype(outerType)>;
+    using Inner = std::remove_pointer_t<decltype(innerType)>;
     UiScript script;
-    CDialogGeometry* board = nullptr;
-    CDialogMATE* material = nullptr;
-    script.WaitFor(board)
+    Outer* outer = nullptr;
+    Inner* inner = nullptr;
+    script.WaitFor(outer)
         .Then("placed", [pause = StepPause(500ms)]() mutable { return pause.Over(); })
-        .Click([&] { return board->FindWindow(board_ids::kMaterial); })
-        .WaitFor(material)
-        .Then("material placed", [pause = StepPause(500ms)]() mutable { return pause.Over(); })
+        .Click([&] { return outer->FindWindow(innerButton); })
+        .WaitFor(inner)
+        .Then("inner placed", [pause = StepPause(500ms)]() mutable { return pause.Over(); })
         .Do([&] {
-          ExpectButtonsInReach(*material, {wxID_OK, wxID_CANCEL}, "Material setting");
+          ExpectButtonsInReach(*inner, {wxID_OK, wxID_CANCEL}, name);
         })
-        .Click([&] { return material->FindWindow(wxID_OK); })
-        .Then("material closed", [] { return UiScript::Shown<CDialogMATE>() == nullptr; })
-        .Click([&] { return board->FindWindow(wxID_CANCEL); })
-        .Then("board closed", [] { return UiScript::Shown<CDialogGeometry>() == nullptr; });
+        .Click([&] { return inner->FindWindow(wxID_OK); })
+        .Then("inner closed", [] { return UiScript::Shown<Inner>() == nullptr; })
+        .Click([&] { return outer->FindWindow(wxID_CANCEL); })
+        .Then("outer closed", [] { return UiScript::Shown<Outer>() == nullptr; });
     script.Start();
-    ClickButton(kCmdSizeAndConstitution);
+    ClickButton(command);
     ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 60s));
-    EXPECT_TRUE(script.Succeeded()) << script.Failure();
-  }
-  {
-    UiScript script;
-    CDialogLIBDLG* list = nullptr;
-    CDialogLIBSEL* columns = nullptr;
-    script.WaitFor(list)
-        .Then("placed", [pause = StepPause(500ms)]() mutable { return pause.Over(); })
-        .Click([&] { return list->FindWindow(parts_list_ids::kColumnsButton); })
-        .WaitFor(columns)
-        .Then("columns placed", [pause = StepPause(500ms)]() mutable { return pause.Over(); })
-        .Do([&] {
-          ExpectButtonsInReach(*columns, {wxID_OK, wxID_CANCEL}, "Parts list columns");
-        })
-        .Click([&] { return columns->FindWindow(wxID_OK); })
-        .Then("columns closed", [] { return UiScript::Shown<CDialogLIBSEL>() == nullptr; })
-        .Click([&] { return list->FindWindow(wxID_CANCEL); })
-        .Then("list closed", [] { return UiScript::Shown<CDialogLIBDLG>() == nullptr; });
-    script.Start();
-    ClickButton(kCmdPartsList);
-    ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 60s));
-    EXPECT_TRUE(script.Succeeded()) << script.Failure();
-  }
+    EXPECT_TRUE(script.Succeeded()) << name << ": " << script.Failure();
+  };
+  innerOkCloses(kCmdSizeAndConstitution, static_cast<CDialogGeometry*>(nullptr), board_ids::kMaterial,
+                static_cast<CDialogMATE*>(nullptr), "Material setting");
+  innerOkCloses(kCmdPartsList, static_cast<CDialogLIBDLG*>(nullptr), parts_list_ids::kColumnsButton,
+                static_cast<CDialogLIBSEL*>(nullptr), "Parts list columns");
 
   // The Gerber dialog from the board dialog's wiring data: its Apply and Close on the
   // screen on both pages (the toolkit complains of nothing meanwhile, which the session
@@ -285,12 +290,21 @@ TEST_P(SmallScreen, EveryEditDialogKeepsItsButtonsOnTheScreenAndOkClosesIt) {
   EXPECT_TRUE(pressHides(edits.viaNew(), via_ids::kClose));
 }
 
-// Return typed in a field presses the dialog's OK: the environment dialog takes the
-// ambient temperature typed, the material setting the wiring's conductivity, the board
-// dialog and the enclosure dialog close as with OK.
-TEST_P(SmallScreen, ReturnInAFieldPressesOk) {
+// Return typed in a field presses the dialog's default button. The modal dialogs' OK:
+// the environment dialog takes the ambient temperature typed, the material setting the
+// wiring's conductivity, the board dialog closes. The dialogs that make and edit objects
+// press Create or Apply, the heat sink's OK. Closing then, the question whether to save
+// the edits saves them on Return and the question about the work folder exits keeping it.
+TEST_P(SmallScreen, ReturnInAFieldPressesTheDefaultButton) {
   inputs_.systemLanguageId = GetParam();
-  CMainFrame& started = Start(kFourLayer);
+  const std::filesystem::path project = dir_ / "board.kalvo";
+  std::filesystem::copy_file(kFourLayer, project);
+  // The exit asks about the work folder.
+  const std::string home = GetHomeFolder(config_, inputs_.configFolder, ProductKey("kalvo"));
+  std::filesystem::create_directories(home);
+  std::ofstream(EnvFilePath(home), std::ios::binary) << "        DELETE_NOVERIFY2     =  1 \r\n";
+  CMainFrame& started = Start(project);
+  Document& doc = started.doc;
   {
     UiScript script;
     CDialogEnv* environment = nullptr;
@@ -302,7 +316,7 @@ TEST_P(SmallScreen, ReturnInAFieldPressesOk) {
     ClickButton(kCmdEnvironment);
     ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 60s));
     EXPECT_TRUE(script.Succeeded()) << script.Failure();
-    EXPECT_DOUBLE_EQ(started.doc.Settings.AtmsTemp, 31.5);
+    EXPECT_DOUBLE_EQ(doc.Settings.AtmsTemp, 31.5);
   }
   {
     UiScript script;
@@ -323,8 +337,102 @@ TEST_P(SmallScreen, ReturnInAFieldPressesOk) {
     ClickButton(kCmdSizeAndConstitution);
     ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 60s));
     EXPECT_TRUE(script.Succeeded()) << script.Failure();
-    EXPECT_DOUBLE_EQ(started.doc.Settings.HAISEN_R, 333);
+    EXPECT_DOUBLE_EQ(doc.Settings.HAISEN_R, 333);
   }
+
+  // The dialogs that make and edit objects of the first layer, each opened as a user
+  // does (the strip, or the object's own dialog as its double-click opens it).
+  EditDialogSet& edits = *started.editDialogs();
+  CObjLayer& layer = *doc.Layers[0];
+  const auto named = [&layer](const std::string& name) -> CPartObj* {
+    for (const auto& object : layer.Objects)
+      if (object->LongName == name) return object.get();
+    return nullptr;
+  };
+  CPartObj* reg = named("REG");
+  CPartObj* via = named("VIA1");
+  auto* sink = static_cast<CPartObj_Cool*>(named("SINK"));
+  // A wiring area of the user's (the layer's base area takes its ratio from the board
+  // dialog), as drawing one makes it.
+  doc.Settings.CurLayer = 0;
+  CPartObj_HaisenBox* area = CreateWiringArea(doc).object;
+  ASSERT_TRUE(reg && via && sink && area);
+  area->PositionX = 80;
+  area->PositionY = 8;
+  doc.Changes.Commit(Change::Objects);
+  int objects = 0;  // on the layer as the dialog opened
+  struct ReturnCase {
+    const char* dialog;
+    int side;  // of the first layer: 0 its wiring, 1 its parts
+    std::function<void()> open;
+    wxWindow& window;
+    int field;
+    const char* typed;  // nullptr: the field as it shows
+    std::function<bool()> pressed;
+  };
+  const std::vector<ReturnCase> cases = {
+      {"Parts (Create)", 1, [&] { ClickButton(kCmdParts); }, edits.partsNew(), part_ids::kName, nullptr,
+       [&] { return layer.GetObjectCount() == objects + 1; }},
+      {"Part settings (Apply)", 1, [&] { edits.Open(ObjectDialog::PartSettings, reg); }, edits.partsProp(),
+       part_ids::kSizeX, "9", [&] { return reg->WidthX == 9; }},
+      {"Heat sink (OK)", 1,
+       [&] {
+         ClearAllSelections(doc);
+         sink->isSelect = 1;
+         ClickButton(kCmdHeatSink);
+       },
+       edits.heatSink(), heat_sink_ids::kConductivity, "180",
+       [&] { return sink->CoolCap == 180 && !edits.heatSink().IsShown(); }},
+      {"Thermal via (Create)", 0, [&] { ClickButton(kCmdThermalVia); }, edits.viaNew(), via_ids::kDiameter, nullptr,
+       [&] { return layer.GetObjectCount() == objects + 1; }},
+      {"Thermal via settings (Apply)", 0, [&] { edits.Open(ObjectDialog::ViaSettings, via); }, edits.viaProp(),
+       via_ids::kSizeX, "9", [&] { return via->WidthX == 9; }},
+      {"Wiring area settings (Apply)", 0, [&] { edits.Open(ObjectDialog::WiringSettings, area); }, edits.wiringProp(),
+       wiring_ids::kRate, "45", [&] { return area->valRate == 45; }},
+  };
+  for (const ReturnCase& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    ClickLayerSide(input_, started, 0, c.side);
+    UiScript script;
+    const UiScript::Locate field = [&c] { return c.window.FindWindow(c.field); };
+    script.Then("shown", [&c] { return c.window.IsShownOnScreen(); })
+        .Then("placed", [pause = StepPause(500ms)]() mutable { return pause.Over(); });
+    if (c.typed) TypeOver(script, field, c.typed);
+    ReturnIn(script, field).Then("pressed", c.pressed);
+    script.Start();
+    objects = layer.GetObjectCount();
+    c.open();
+    EXPECT_TRUE(PumpUntil([&] { return script.Done(); }, 60s));
+    EXPECT_TRUE(script.Succeeded()) << script.Failure();
+    edits.HideAll();
+  }
+
+  // Closing the program with these edits unsaved.
+  const std::string workFolder = doc.WorkFolder;
+  UiScript script;
+  CloseQuestion* question = nullptr;
+  CDialogEnd* exit = nullptr;
+  script.WaitFor(question)
+      .Then("question placed", [pause = StepPause(500ms)]() mutable { return pause.Over(); })
+      .Then("Return", [] { return wxUIActionSimulator().Char(WXK_RETURN); })
+      .WaitFor(exit)
+      .Then("exit placed", [pause = StepPause(500ms)]() mutable { return pause.Over(); })
+      .Then("Return", [] { return wxUIActionSimulator().Char(WXK_RETURN); });
+  script.Start();
+  started.Close();
+  EXPECT_TRUE(PumpUntil([&] { return script.Done() && g_pMainFrame == nullptr; }, 30s)) << script.Failure();
+  EXPECT_TRUE(script.Succeeded()) << script.Failure();
+  if (g_pMainFrame) {  // a question left unanswered: the session closes the program
+    for (wxDialog* asked : {static_cast<wxDialog*>(UiScript::Shown<CloseQuestion>()),
+                            static_cast<wxDialog*>(UiScript::Shown<CDialogEnd>())})
+      if (asked) asked->EndModal(wxID_CANCEL);
+    return;
+  }
+  app_.reset();
+  Document saved;
+  ASSERT_TRUE(LoadProjectFile(saved, project.string()));
+  EXPECT_DOUBLE_EQ(saved.Settings.AtmsTemp, 31.5) << "the edits were not saved";
+  EXPECT_TRUE(std::filesystem::is_directory(workFolder)) << workFolder;
 }
 
 // The same in the enclosure dialog, which stays open: Return in a field applies it and

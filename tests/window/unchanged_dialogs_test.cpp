@@ -3,9 +3,9 @@
 // same byte for byte before the dialog opened and after it closed, with OK (or Apply,
 // where a dialog's OK is called so) and with Cancel. The dialogs that create objects
 // have nothing to press but Close without making one (Cut PCB and Wiring have no button
-// at all: Escape closes them). On a small screen (800 x 600) and on a laptop's, under a
-// window manager, every click through the display server. The heat sink's dialog is
-// not among them yet: a double-click on the sink while results are shown does not open it.
+// at all: Escape closes them). The heat sink's dialog opens on the sink selected in the
+// board view, with and without its contact list. On a small screen (800 x 600) and on a
+// laptop's, under a window manager, every click through the display server.
 #include <gtest/gtest.h>
 #include <wx/display.h>
 #include <wx/notebook.h>
@@ -20,6 +20,7 @@
 
 #include "forms/board_form.h"
 #include "forms/enclosure_form.h"
+#include "forms/heat_sink_form.h"
 #include "forms/part_forms.h"
 #include "forms/via_forms.h"
 #include "forms/wiring_forms.h"
@@ -31,6 +32,7 @@
 #include "gui/dialogs/environment_dialog.h"
 #include "gui/dialogs/gerber_dialog.h"
 #include "gui/dialogs/gerber_page_panel.h"
+#include "gui/dialogs/heat_sink_dialog.h"
 #include "gui/dialogs/material_dialog.h"
 #include "gui/dialogs/part_dialogs.h"
 #include "gui/dialogs/parts_list_dialog.h"
@@ -41,6 +43,7 @@
 #include "gui/widgets/image_button.h"
 #include "model/document.h"
 #include "model/host.h"
+#include "model/obj_cooling.h"
 #include "model/project_file.h"
 #include "run/run_driver.h"
 #include "shell/button_bar_logic.h"
@@ -195,10 +198,8 @@ class UnchangedDialogs : public LaptopSession {
     EXPECT_TRUE(after == before) << what << " changed the project:" << DifferingLines(before, after);
   }
 
-  // Every dialog once with OK and once with Cancel. The two widest (the board dialog and
-  // the parts list) are pressed only when `wideDialogsInReach`; the board dialog is then
-  // left with Escape where it leads on to another dialog.
-  void EveryDialogRound(bool wideDialogsInReach);
+  // Every dialog once with OK and once with Cancel.
+  void EveryDialogRound();
 };
 
 class SmallScreenUnchangedDialogs : public UnchangedDialogs {
@@ -210,26 +211,22 @@ class LaptopUnchangedDialogs : public UnchangedDialogs {};
 
 }  // namespace
 
-void UnchangedDialogs::EveryDialogRound(bool wide) {
+void UnchangedDialogs::EveryDialogRound() {
   CDialogBtns& bar = Bar();
   EditDialogSet& edits = Edits();
   Document& doc = frame().doc;
   const auto expect = [this](const std::string& what, UiScript& script) { ExpectUnchanged(what, script); };
   const auto boardDialog = ShownDialog<CDialogGeometry>();
-  // The board dialog left as the user can: Cancel where it is in reach, else Escape.
+  // The board dialog left where another one led back to it.
   const auto leaveBoardDialog = [&](UiScript& script) {
-    if (wide) {
-      PressButton(script, boardDialog, wxID_CANCEL, "Size and constitution Cancel");
-    } else {
-      script.Then("Escape", [] { return wxUIActionSimulator().Char(WXK_ESCAPE); });
-    }
+    PressButton(script, boardDialog, wxID_CANCEL, "Size and constitution Cancel");
     script.Then("board dialog closed", [] { return UiScript::Shown<CDialogGeometry>() == nullptr; });
   };
 
   for (const bool ok : {true, false}) {
     const std::string button = ok ? "OK" : "Cancel";
     const int id = ok ? wxID_OK : wxID_CANCEL;
-    if (wide) {
+    {
       UiScript script;
       PressStrip(script, bar, kCmdSizeAndConstitution);
       PressButton(script, boardDialog, id, "Size and constitution " + button);
@@ -245,8 +242,7 @@ void UnchangedDialogs::EveryDialogRound(bool wide) {
       leaveBoardDialog(script);
       expect("Material setting, " + button, script);
     }
-    if (wide) {
-      // (At 800 x 600 the Gerber File dialog does not fit yet: the toolkit complains.)
+    {
       // Settings of wiring data: the board dialog ends, the Gerber File dialog opens.
       // OK round: each page's Apply without a change, then Close, which applies as well
       // and leads back to the board dialog. Cancel round: Escape, which only hides it.
@@ -294,7 +290,7 @@ void UnchangedDialogs::EveryDialogRound(bool wide) {
       script.Then("closed", [] { return UiScript::Shown<CDialogEnv>() == nullptr; });
       expect("Environment, " + button, script);
     }
-    if (wide) {
+    {
       UiScript script;
       PressStrip(script, bar, kCmdPartsList);
       PressButton(script, ShownDialog<CDialogLIBDLG>(), id, "Parts list " + button);
@@ -369,6 +365,33 @@ void UnchangedDialogs::EveryDialogRound(bool wide) {
       EXPECT_NE(said.find(TranslateText("$COPYONITSELF")), std::string::npos) << said;
     }
   }
+  // The heat sink selected in the board view is the one its strip button opens; its
+  // OK and Cancel, with the contact list folded and open.
+  auto* sink = static_cast<CPartObj_Cool*>(partNamed("SINK"));
+  ASSERT_NE(sink, nullptr);
+  // On its rim, beside the CPU it rests on (a click over the CPU picks the CPU).
+  input_.Click(OnBoard(sink->PositionX + 1, sink->PositionY + sink->WidthY / 2));
+  ASSERT_TRUE(PumpUntil([&] { return sink->isSelect == 1 && reg->isSelect == 0; }, 5s));
+  CDialogDDD& heatSink = edits.heatSink();
+  for (const bool withList : {false, true}) {
+    for (const bool ok : {true, false}) {
+      UiScript script;
+      PressStrip(script, bar, kCmdHeatSink);
+      script.Then("the selected sink shown", [&] { return heatSink.IsShownOnScreen(); }).Do([&] {
+        EXPECT_EQ(heatSink.CurrentSink(), sink);
+      });
+      script.Then("placed", [pause = StepPause(400ms)]() mutable { return pause.Over(); });
+      script.ClickUntil(
+          withList ? "contact list open" : "contact list folded",
+          [&heatSink] { return heatSink.FindWindow(heat_sink_ids::kSetContact); },
+          [&heatSink, withList] { return heatSink.ContactListShown() == withList; });
+      PressButton(script, EditDialogOf(heatSink), ok ? int{heat_sink_ids::kOk} : int{heat_sink_ids::kCancel},
+                  std::string("Heat sink ") + (ok ? "OK" : "Cancel"));
+      WaitHidden(script, EditDialogOf(heatSink));
+      expect(std::string("Heat sink") + (withList ? " with its contact list, " : ", ") + (ok ? "OK" : "Cancel"),
+             script);
+    }
+  }
   {
     // Cut PCB has no button of its own: Escape closes it.
     UiScript script;
@@ -424,12 +447,10 @@ void UnchangedDialogs::EveryDialogRound(bool wide) {
 
 TEST_F(SmallScreenUnchangedDialogs, EveryDialogClosedUnchangedLeavesTheProjectAsItWas) {
   StartCalculated();
-  // The board dialog and the parts list are wider than this screen for now: their OK
-  // and Cancel are pressed on the laptop's screen.
-  EveryDialogRound(false);
+  EveryDialogRound();
 }
 
 TEST_F(LaptopUnchangedDialogs, EveryDialogClosedUnchangedLeavesTheProjectAsItWas) {
   StartCalculated();
-  EveryDialogRound(true);
+  EveryDialogRound();
 }
