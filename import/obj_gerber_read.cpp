@@ -102,7 +102,7 @@ class GbfArtworkReader {
   void TellRecordsBeyond(const std::string& path) const {
     if (beyond_ == 0) return;
     messages_.Warning(FillPlaceholders(TranslateText("$GBFVALUESBEYOND"),
-                                       {path, std::to_string(beyond_), FormatText("%g", kMaxDrawingLength),
+                                       {path, FormatText("%g", kMaxDrawingLength), std::to_string(beyond_),
                                         firstBeyond_, std::to_string(firstBeyondAt_)}),
                       path);
   }

@@ -189,12 +189,13 @@ TEST_F(ArtworkRead, RecordsOfNumbersNoBoardHasAreLeftOutAndTold) {
   ASSERT_TRUE(art.ReadGbf(path, 0, said));
   EXPECT_EQ(art.PrimKind, (std::vector<int>{CObjGerber::kCircle, CObjGerber::kPolyline}));
   EXPECT_EQ(art.LayerTransforms.size(), 1u);  // the identity of the layer head only
-  EXPECT_EQ(said.Texts(), std::vector<std::string>{
-                              path +
-                              ": 7 records hold numbers no board has (a length beyond 10 m, a value that is not a "
-                              "number or infinite, or one too small to be stored whole); they were left out, the "
-                              "first being the POLY record at byte " +
-                              std::to_string(bytes.find(far)) + "."});
+  EXPECT_EQ(said.Texts(),
+            std::vector<std::string>{
+                path +
+                ": records holding numbers no board has (a length beyond 10 m, a value that is not a number "
+                "or infinite, or one too small to be stored whole) were left out, 7 in all, the first "
+                "being the POLY record at byte " +
+                std::to_string(bytes.find(far)) + "."});
 }
 
 // The inputs that kept the fuzzed artwork build busy for 317 s (the triangulation of a
@@ -209,7 +210,7 @@ TEST_F(ArtworkRead, DrawingFilesOfNumbersBeyondMeasureAreToldAndBuildAtOnce) {
     ASSERT_TRUE(art.ReadGbf(path, 0, said)) << name;
     const std::vector<std::string> texts = said.Texts();
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
-      return t.find("records hold numbers no board has") != std::string::npos;
+      return t.find("records holding numbers no board has") != std::string::npos;
     })) << name;
     ArtworkGeometry geometry;
     art.BuildPolygons(30, {}, {}, geometry);
