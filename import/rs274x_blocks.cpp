@@ -134,8 +134,11 @@ void Rs274xReader::StepAndRepeat(std::string_view text) {
   repeatOpen_ = true;
   repeatLine_ = blockLine_;
   if (nx * ny <= 1) return;
-  repeat_ = {drawing_->GetEntityCount() + 1, static_cast<long long>(nx), static_cast<long long>(ny),
-             dx * coordinateUnit_, dy * coordinateUnit_};
+  // A count beyond any board's (or infinite) is held as one far past what the bound of
+  // entities lets be copied, so that the copies are refused by that bound.
+  constexpr double kMostCopies = 1 << 30;
+  repeat_ = {drawing_->GetEntityCount() + 1, static_cast<long long>(std::min(nx, kMostCopies)),
+             static_cast<long long>(std::min(ny, kMostCopies)), dx * coordinateUnit_, dy * coordinateUnit_};
   polyline_ = nullptr;
 }
 

@@ -586,6 +586,24 @@ TEST_F(GerberFixture, ShapesBeyondTheFilesWorkAreToldAsEntangled) {
   }
 }
 
+// A step and repeat of more copies than a number of 64 bits holds once made undefined
+// behaviour; its copies are refused by the bound of entities, as those of any count
+// past it are, which is told, and the block itself is kept.
+TEST_F(GerberFixture, RepeatsBeyondCountingAreRefusedByTheBoundOfEntities) {
+  const BuiltInTexts builtInTexts;
+  for (const char* count : {"88888888888888888888888884", "9999999999"}) {
+    const auto path = dir_.Write(
+        "repeat.gbr", std::string("%FSLAX33Y33*%%MOMM*%%ADD10C,1*%%SRX") + count + "Y1I0.1J0*%D10*X0Y0D03*%SR*%M02*");
+    CGerberImport import;
+    ASSERT_TRUE(import.ReadRS274X(path.string(), 0.000001)) << count;
+    EXPECT_EQ(All<Gm2DCircle>(*import.WiringDrawing(), kGm2DCircle).size(), 1u) << count;
+    bool told = false;
+    for (const Message& m : import.messages)
+      told = told || m.text.find("shapes and edges of shapes") != std::string::npos;
+    EXPECT_TRUE(told) << count;
+  }
+}
+
 // A work budget shared by several shapes: what the first spends, the second lacks.
 TEST(ShapeWorkBudget, IsSharedByTheShapesOfAFile) {
   ShapeLayer square;
