@@ -224,10 +224,17 @@ bool CObjGerber::Load(Document& doc, const std::string& path, int layer, Message
   }
   const ArtworkBoard board = BoardOf(doc);
   ArtworkGeometry uncut, cut;
+  bool built = true;
   {
     LoopFaceCheckRule rule;
-    BuildPolygons(board.Rotation, {}, {}, uncut, progress);
-    if (!board.MaskX.empty()) BuildPolygons(board.Rotation, board.MaskX, board.MaskY, cut, progress);
+    built = BuildPolygons(board.Rotation, {}, {}, uncut, progress);
+    if (built && !board.MaskX.empty()) built = BuildPolygons(board.Rotation, board.MaskX, board.MaskY, cut, progress);
+  }
+  if (!built) {
+    // Outlines piled up past any board's: the artwork keeps what it held.
+    messages.Error(FillPlaceholders(TranslateText("$GBFENTANGLED"), {path}), path);
+    SwapPrimitives(before);
+    return false;
   }
   // The new geometry takes the place of the old one, which waits aside until the
   // bitmap is rendered.

@@ -17,6 +17,7 @@
 #include "model/layer_artwork.h"
 #include "model/messages.h"
 #include "model/polygon_set.h"
+#include "model/read_limits.h"
 
 class Document;
 
@@ -98,6 +99,23 @@ struct ArtworkGeometry {
   void ReserveFor(const std::vector<int>& kinds, const CoordinateSide& xs, bool faces = true);
 };
 
+// The edges of round shapes (or the chords of arcs) one artwork may take: each takes at
+// most kPlainEdges, and what shapes want beyond that comes out of kSpareEdges for the
+// whole artwork; once that is spent a shape keeps to kPlainEdges (a multiple of
+// `multiple`). Only shapes larger than any board's copper (a circle of more than 0.3 m
+// in radius, a whole arc of more than 0.2 m) want more than kPlainEdges, so a board
+// never spends the allowance; a damaged drawing file giving thousands of shapes a size
+// beyond any board costs a second, not hours and gigabytes.
+class EdgeAllowance {
+ public:
+  static constexpr int kPlainEdges = 1024;
+  static constexpr long long kSpareEdges = 1 << 20;
+  int Allowed(int wanted, int multiple = 1);
+
+ private:
+  long long spare_ = kSpareEdges;
+};
+
 // The primitives of a ".gbf" layer as a read gives them, apart from an artwork: a read
 // fills one and an artwork swaps it in whole, or keeps its own aside in one meanwhile.
 struct GerberPrimitives {
@@ -149,14 +167,21 @@ class CObjGerber : public LayerArtwork {
   // object unchanged.
   bool ReadGbf(const std::string& path, int layer, Messages& messages, const std::string& dumpFolder = "",
                const ImportProgress& progress = NoImportProgress());
+  // The most points the outlines of a layer read may take (its areas' arcs and circles
+  // drawn with chords); a layer that takes more is refused.
+  long long MaxOutlinePoints = kMaxArtworkPoints;
+  // The work BuildPolygons allows an artwork besides kArtworkWorkPerPoint per point.
+  long long BuildWorkBase = kArtworkWorkBase;
   static int CountGbfLayers(const std::string& path);
 
   // Whether the built geometry holds triangles (ArtworkImportState::DisplayFaces).
   bool WithFaces() const;
   // Builds triangles and edges of every primitive, each layer turned by `rotation`
   // degrees about the artwork origin and cut by the masks (obj_gerber_polygons.cpp).
-  // A build `progress` stops leaves `out` part built.
-  void BuildPolygons(double rotation, const CoordinateSide& maskX, const CoordinateSide& maskY, ArtworkGeometry& out,
+  // A build `progress` stops leaves `out` part built. False, `out` part built, when
+  // merging and triangulating the shapes took more work than any board needs
+  // (BuildWorkBase and kArtworkWorkPerPoint per point): outlines piled onto one another.
+  bool BuildPolygons(double rotation, const CoordinateSide& maskX, const CoordinateSide& maskY, ArtworkGeometry& out,
                      const ImportProgress& progress = NoImportProgress()) const;
 
   // Brings the uncut and cut geometry up to the document's board and renders the

@@ -18,6 +18,7 @@
 #include "model/polygon_boolean.h"
 #include "model/orientation_predicate.h"
 #include "model/polygon_triangulation.h"
+#include "model/read_limits.h"
 #include "model/pi.h"
 
 namespace {
@@ -35,10 +36,6 @@ constexpr double kSharpJointCosine = 0.1;
 // Loops of at least this many points go through the triangulation, which drops the
 // rounding dents of long loops before it lays a fan.
 constexpr std::size_t kFanLoopLimit = 1000;
-// Round shapes and arcs take at most kPlainEdges edges or chords each, and an artwork
-// at most kSpareEdges more in all (PolygonBuilder::Allowed).
-constexpr int kPlainEdges = 1024;
-constexpr long long kSpareEdges = 1 << 20;
 // The building tells how far it has come after this many primitives.
 constexpr std::size_t kPrimitivesPerReport = 1024;
 
@@ -158,8 +155,14 @@ bool IsConvexFan(const CoordinateArray& x, const CoordinateArray& y) {
 // Builds the polygons of one layer's primitives into a geometry.
 class PolygonBuilder {
  public:
-  PolygonBuilder(const CObjGerber& art, const CoordinateSide& maskX, const CoordinateSide& maskY, ArtworkGeometry& out)
-      : art_(art), maskX_(maskX), maskY_(maskY), out_(out), faces_(art.WithFaces()) {}
+  PolygonBuilder(const CObjGerber& art, const CoordinateSide& maskX, const CoordinateSide& maskY, ArtworkGeometry& out,
+                 long long work)
+      : art_(art), maskX_(maskX), maskY_(maskY), out_(out), faces_(art.WithFaces()) {
+    work_.left = work;
+  }
+
+  // Whether the merges and triangulations spent the artwork's work; building stopped.
+  bool WorkSpent() const { return work_.Spent(); }
 
   void Layer(int layer, const Transform& m) {
     layer_ = layer;
@@ -167,6 +170,7 @@ class PolygonBuilder {
   }
 
   void Primitive(int i) {
+    if (work_.Spent()) return;
     const CoordinateArray& x = art_.PrimX[i];
     const CoordinateArray& y = art_.PrimY[i];
     const double size = art_.PrimSize[i];
@@ -271,7 +275,7 @@ class PolygonBuilder {
     // Chords that stray from the arc by at most a micrometre and 0.1 % of its radius,
     // whatever its sweep: wider ones put the copper of a large arc off its path (0.19 mm
     // at a radius of 150 mm) and short of its length.
-    const int m = Allowed(ChordsForArc(r, sweep), 1);
+    const int m = allowance_.Allowed(ChordsForArc(r, sweep));
     const double s = sweep / m, b = std::min(width / 2, 0.99 * r);
     double pointX = NAN, pointY = NAN;  // where the last chord of no length lay
     for (int k = 0; k < m; ++k) {
@@ -337,21 +341,8 @@ class PolygonBuilder {
     AddPolygon(strokeShade_, single_);
   }
 
-  // The edges of a round shape (or the chords of an arc) within the allowance of the
-  // whole artwork: what a shape takes beyond kPlainEdges comes out of kSpareEdges, and
-  // once that is spent a shape keeps to kPlainEdges (a multiple of `multiple`). Only
-  // shapes larger than any board's copper (a circle of more than 0.3 m in radius, a
-  // whole arc of more than 0.2 m) take more than kPlainEdges, so a board never spends
-  // the allowance; a damaged drawing file giving thousands of strokes or arcs a size of
-  // kilometres costs a second, not hours and gigabytes.
-  int Allowed(int wanted, int multiple) {
-    if (wanted <= kPlainEdges) return wanted;
-    const long long beyond = std::min<long long>(wanted - kPlainEdges, spareEdges_);
-    spareEdges_ -= beyond;
-    return kPlainEdges + static_cast<int>(beyond) / multiple * multiple;
-  }
   int Edges(double radius, double sweep, int multiple, int least, int onAndOff, double area) {
-    return Allowed(RoundEdges(radius, sweep, multiple, least, onAndOff, area), multiple);
+    return allowance_.Allowed(RoundEdges(radius, sweep, multiple, least, onAndOff, area), multiple);
   }
 
   // Contours split at the separators; a slit out and back (A, B, A) loses B and the
@@ -438,7 +429,8 @@ class PolygonBuilder {
       set.x.push_back(std::move(hole.x));
       set.y.push_back(std::move(hole.y));
     }
-    if (set.LoopCount() > 1) MergePolygonSet(set.x, set.y);
+    if (set.LoopCount() > 1) MergePolygonSet(set.x, set.y, &work_);
+    if (work_.Spent()) return;
     // One loop alone: its outline, and the triangles only when they are drawn.
     if (set.LoopCount() == 1 && OutlineAlone(set.x[0], set.y[0])) {
       AddFan(shade, set.x[0], set.y[0]);
@@ -446,7 +438,8 @@ class PolygonBuilder {
     }
     TriangulationList triangulations;
     std::vector<std::vector<std::size_t>> loopsOf;
-    TriangulatePolygonSet(set.x, set.y, triangulations, &loopsOf);
+    TriangulatePolygonSet(set.x, set.y, triangulations, &loopsOf, &work_);
+    if (work_.Spent()) return;
     // Every point is one vertex, which the edges of its loop and the faces share.
     std::vector<int> firstVertex(set.LoopCount(), 0);
     BeginPiece(shade);
@@ -530,10 +523,18 @@ class PolygonBuilder {
   bool pieces_ = art_.Type == 1;
   std::vector<Loop> single_;
   double strokeShade_ = 1;  // the copper share of the strokes being laid out
-  long long spareEdges_ = kSpareEdges;
+  EdgeAllowance allowance_;
+  WorkBudget work_;  // of the merges and triangulations
 };
 
 }  // namespace
+
+int EdgeAllowance::Allowed(int wanted, int multiple) {
+  if (wanted <= kPlainEdges) return wanted;
+  const long long beyond = std::min<long long>(wanted - kPlainEdges, spare_);
+  spare_ -= beyond;
+  return kPlainEdges + static_cast<int>(beyond) / multiple * multiple;
+}
 
 void AppendStadium(double cx, double cy, double a, double b, CoordinateArray& x, CoordinateArray& y, int mostEdges) {
   // Half circles of m edges (m even) whose ends (on the straight sides) and middle (the
@@ -629,12 +630,16 @@ void ArtworkGeometry::ReserveFor(const std::vector<int>& kinds, const Coordinate
   ReserveInHugePages(FaceIndex, 3 * loopPoints);
 }
 
-void CObjGerber::BuildPolygons(double rotation, const CoordinateSide& maskX, const CoordinateSide& maskY,
+bool CObjGerber::BuildPolygons(double rotation, const CoordinateSide& maskX, const CoordinateSide& maskY,
                                ArtworkGeometry& out, const ImportProgress& progress) const {
   out.Clear();
   out.ReserveFor(PrimKind, PrimX, WithFaces());
   const std::size_t primitives = std::min({PrimKind.size(), PrimSize.size(), PrimX.size(), PrimY.size()});
-  PolygonBuilder builder(*this, maskX, maskY, out);
+  // The work grows with the artwork, so that a board of millions of points is never
+  // refused, while a small file piling its outlines up is.
+  long long points = static_cast<long long>(primitives);
+  for (const CoordinateArray& x : PrimX) points += static_cast<long long>(x.size());
+  PolygonBuilder builder(*this, maskX, maskY, out, BuildWorkBase + kArtworkWorkPerPoint * points);
   for (std::size_t i = 0; i < LayerIds.size() && i < LayerFirstPrim.size(); ++i) {
     const Transform identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     builder.Layer(static_cast<int>(i),
@@ -645,9 +650,10 @@ void CObjGerber::BuildPolygons(double rotation, const CoordinateSide& maskX, con
                                 : primitives;
     for (std::size_t p = first; p < end; ++p) {
       if (p % kPrimitivesPerReport == 0 && !progress.Report(ImportStep::Building, static_cast<double>(p) / primitives))
-        return;
+        return true;
       builder.Primitive(static_cast<int>(p));
     }
   }
   out.UpdateBounds();
+  return !builder.WorkSpent();
 }

@@ -198,6 +198,7 @@ void CDivideTria::BuildMergedLoop(std::vector<int>* firstNodes) {
   firstTriangle_ = earlier;
   stopped_ = false;
   stepsSinceAsked_ = 0;
+  workDone_ = 0;
   std::vector<std::vector<int>> loops{outerLoop_};
   loops.insert(loops.end(), holeLoops_.begin(), holeLoops_.end());
   double scale = 0;  // what the area is measured against
@@ -458,7 +459,8 @@ void CDivideTria::ClipEars(int start) {
 
 bool CDivideTria::GoesOn() {
   stepsSinceAsked_ = 0;
-  if (!goOn_) return true;
+  if (workLimit_ >= 0 && workDone_ > workLimit_) stopped_ = true;
+  if (stopped_ || !goOn_) return !stopped_;
   // About one triangle per node is made.
   const double made = static_cast<double>(triangles_.size() - firstTriangle_) / 3;
   if (!goOn_(std::min(1.0, made / std::max(1, NodeCount())))) stopped_ = true;
@@ -532,6 +534,9 @@ int CDivideTria::FindPointInEar(int b, int d, int c, int piece) {
   const double minX = std::min({x[0], x[1], x[2]}), maxX = std::max({x[0], x[1], x[2]});
   const double minY = std::min({y[0], y[1], y[2]}), maxY = std::max({y[0], y[1], y[2]});
   candidates_.ForEachNearTriangle(x, y, [&](int m) {
+    // Looking counts as a step, so that the limits are asked after long searches too.
+    ++workDone_;
+    ++stepsSinceAsked_;
     if (clipped_[m]) return false;  // gone for good
     const double mx = PosX(m), my = PosY(m);
     if (!(mx >= minX && mx <= maxX && my >= minY && my <= maxY)) return true;

@@ -67,8 +67,14 @@ class CDivideTria {
   // and nothing is said. Whoever waits for a long outline stops it so.
   using GoOn = std::function<bool(double done)>;
   void SetGoOn(GoOn goOn) { goOn_ = std::move(goOn); }
-  // The last BuildMergedLoop was stopped by its GoOn.
+  // The last BuildMergedLoop was stopped by its GoOn or its work limit.
   bool Stopped() const { return stopped_; }
+  // The most points the ear tests of one BuildMergedLoop may look at (no limit when
+  // negative); beyond it the call stops as when its GoOn says so. Loops piled onto one
+  // another by a damaged drawing would keep the ear tests busy for minutes.
+  void SetWorkLimit(long long points) { workLimit_ = points; }
+  // The points the ear tests of the last BuildMergedLoop looked at.
+  long long WorkDone() const { return workDone_; }
   // Writes the outer loop, the holes and the nodes to text files in the debug folder.
   void DumpDebugFiles();
   // Appends a triangle of nodes as it is.
@@ -169,6 +175,8 @@ class CDivideTria {
   GoOn goOn_;
   bool stopped_ = false;
   long long stepsSinceAsked_ = 0;  // clipping steps since goOn_ was last asked
+  long long workLimit_ = -1;
+  long long workDone_ = 0;
   std::size_t firstTriangle_ = 0;  // where the triangles of this BuildMergedLoop begin
 
   // Per position: the polygon it belongs to. 0 is the outer loop, hole k (in the

@@ -3,6 +3,7 @@
 // a whole polygon set (overlapping outlines united, overlapping holes united, holes
 // cut out of the outlines they bite into, outlines inside holes dropped).
 #include "model/polygon_set.h"
+#include "model/work_budget.h"
 
 enum PolygonOperation : int {
   kPolygonUnion = 0,
@@ -25,5 +26,7 @@ bool PolygonBoolean(int operation, const CoordinateArray& x1, const CoordinateAr
 // other material, or in a hole that is not itself inside material), a hole inside
 // two, four, ... (within another hole). An island of copper in a hole of other copper
 // stays. The loops that replace those that met are appended at the end. Degenerate
-// (zero-area) loops are left as they are. (polygon_merge.cpp)
-void MergePolygonSet(CoordinateSide& xs, CoordinateSide& ys);
+// (zero-area) loops are left as they are. With a `work` budget, a set whose edges
+// pile up so that finding those that meet would take more pairs of edges than are left
+// is left as it is and the budget marked spent. (polygon_merge.cpp)
+void MergePolygonSet(CoordinateSide& xs, CoordinateSide& ys, WorkBudget* work = nullptr);

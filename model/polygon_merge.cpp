@@ -79,9 +79,10 @@ bool SegmentsMeet(const Segment& p, const Segment& q, double tolerance) {
 }
 
 // Joins the groups of every two loops whose edges meet, looking only at pairs of
-// edges that share a cell of a grid over the loops.
-void JoinMeetingLoops(const CoordinateSide& xs, const CoordinateSide& ys, const std::vector<std::size_t>& loops,
-                      const Box& all, double tolerance, LoopGroups& groups) {
+// edges that share a cell of a grid over the loops. False, having joined nothing, when
+// those pairs are more than the budget has left.
+bool JoinMeetingLoops(const CoordinateSide& xs, const CoordinateSide& ys, const std::vector<std::size_t>& loops,
+                      const Box& all, double tolerance, LoopGroups& groups, WorkBudget* work) {
   std::vector<Segment> segments;
   for (const std::size_t l : loops) {
     const std::size_t n = std::min(xs[l].size(), ys[l].size());
@@ -103,6 +104,14 @@ void JoinMeetingLoops(const CoordinateSide& xs, const CoordinateSide& ys, const 
       for (int c = column(std::min(g.x0, g.x1) - tolerance); c <= column(std::max(g.x0, g.x1) + tolerance); ++c)
         grid[static_cast<std::size_t>(r) * columns + c].push_back(s);
   }
+  if (work) {
+    long long pairs = 0;
+    for (const auto& members : grid) {
+      const auto m = static_cast<long long>(members.size());
+      pairs += m * (m - 1) / 2;
+    }
+    if (!work->Take(pairs)) return false;
+  }
   for (const auto& members : grid)
     for (std::size_t i = 0; i < members.size(); ++i)
       for (std::size_t j = i + 1; j < members.size(); ++j) {
@@ -111,6 +120,7 @@ void JoinMeetingLoops(const CoordinateSide& xs, const CoordinateSide& ys, const 
         if (groups.Find(a.loop) == groups.Find(b.loop)) continue;
         if (SegmentsMeet(a, b, tolerance)) groups.Join(a.loop, b.loop);
       }
+  return true;
 }
 
 // The first vertex of a loop lies inside the other loop.
@@ -144,7 +154,7 @@ void DropLoopsThatChangeNothing(CoordinateSide& xs, CoordinateSide& ys) {
 
 }  // namespace
 
-void MergePolygonSet(CoordinateSide& xs, CoordinateSide& ys) {
+void MergePolygonSet(CoordinateSide& xs, CoordinateSide& ys, WorkBudget* work) {
   if (xs.size() != ys.size()) return;
   const std::size_t n = xs.size();
   std::vector<int> orientation(n);
@@ -170,7 +180,7 @@ void MergePolygonSet(CoordinateSide& xs, CoordinateSide& ys) {
   const double tolerance = kRelativeTolerance * std::max(extent, 1e-300);
 
   LoopGroups groups(n);
-  JoinMeetingLoops(xs, ys, taking, all, tolerance, groups);
+  if (!JoinMeetingLoops(xs, ys, taking, all, tolerance, groups, work)) return;
 
   std::vector<char> removed(n, 0);
   std::vector<std::size_t> covering;  // the outlines, whose insides can hold islands

@@ -6,7 +6,7 @@
 #include "model/host.h"
 
 void TriangulatePolygonSet(CoordinateSide& xs, CoordinateSide& ys, TriangulationList& list,
-                           std::vector<std::vector<std::size_t>>* loopsOfEach) {
+                           std::vector<std::vector<std::size_t>>* loopsOfEach, WorkBudget* work) {
   list.clear();
   if (loopsOfEach) loopsOfEach->clear();
   if (xs.size() != ys.size()) return;
@@ -46,7 +46,12 @@ void TriangulatePolygonSet(CoordinateSide& xs, CoordinateSide& ys, Triangulation
       tria.AddHoleLoop(m, holeIndices.data());
       if (loopsOfEach) loopsOfEach->back().push_back(k);
     }
+    if (work) tria.SetWorkLimit(work->left);
     tria.BuildMergedLoop();
+    if (work && (!work->Take(tria.WorkDone()) || tria.Stopped())) {
+      work->left = -1;
+      break;
+    }
   }
 
   // The loops kept move up over the ones removed.

@@ -54,3 +54,19 @@ inline constexpr int kMaxApertureNumber = 99999;
 // What a conversion of the largest Gerber or drill file taken writes, with room to
 // spare; a drawing file beyond it is neither written nor read.
 inline constexpr long long kMaxDrawingFileBytes = 512LL << 20;
+// Lengths and coordinates, metres: the largest panel is under a metre across, so a
+// value beyond this (or one that is not a number, infinite or too small to be stored
+// whole) is no board's and only a damaged file holds it. Such values once made the
+// triangulation and the merge run for minutes on a dozen points.
+inline constexpr double kMaxDrawingLength = 10.0;
+// Points of outlines a drawing file read as artwork gives (its arcs and circles drawn
+// with chords included): 16 bytes each where they are held, so 20 million stay within
+// about 320 MB, while a board's copper layer holds some millions.
+inline constexpr long long kMaxArtworkPoints = 20000000;
+// Work of merging and triangulating the shapes of an artwork (pairs of edges compared,
+// points looked at by the ear tests): a board takes some units per point, a region
+// combed into 40,000 teeth 90 million in all (some seconds), so this much and this
+// many per point of its primitives is never reached, while a small damaged file piling
+// thousands of outlines onto one another is stopped within seconds.
+inline constexpr long long kArtworkWorkBase = 200000000;
+inline constexpr long long kArtworkWorkPerPoint = 50;

@@ -2,6 +2,7 @@
 // and what it does with records it cannot use.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -166,6 +167,119 @@ TEST_F(ArtworkRead, TagsAreCaseSensitiveAndBadRecordsAreSkippedWhole) {
   ASSERT_EQ(art.PrimKind, std::vector<int>{CObjGerber::kCircle});
   EXPECT_EQ(art.PrimX[0], CoordinateArray{0.001});
   EXPECT_EQ(said.Texts(), (std::vector<std::string>{"circ", "RECT"}));
+}
+
+// A damaged drawing file may hold numbers no board has: a point at 1e239 m, one of
+// 3e-322 (too small to be stored whole), a radius of 11 m, an angle or a side that is
+// no number, a transform of 1e200, an area's arc centred at 1e185 m. Such values once
+// kept the triangulation and the merge busy for minutes on a dozen points. Each record
+// holding one is left out whole and the user told once, the first named by its byte;
+// the rest of the layer is read, lengths of up to 10 m included.
+TEST_F(ArtworkRead, RecordsOfNumbersNoBoardHasAreLeftOutAndTold) {
+  const BuiltInTexts builtInTexts;
+  const std::string far = PolyRecord(2e-4, {{0, 0}, {1e239, 0}});
+  const std::string area = Record("AREA", 0, 1) + Sub("LPD ", {}) + Sub("LINE", {0, 0, 1, 0}) +
+                           Sub("ARC ", {2, 1.9e185, 0, 1, 1e-3}) + Sub("LINE", {1, 0, 1, 1}) + Sub("ENDA", {});
+  const std::string records = far + PolyRecord(2e-4, {{0, 0}, {3e-322, 1e-3}}) + CircleRecord(0, 0, 11) +
+                              ArcRecord(3e-4, 0.5, 0.6, NAN, 1.2, 0.25) + RectRecord(0, 0, INFINITY, 1) +
+                              Record("TRAN", 1, 128, Reals({1e200, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1})) +
+                              area + CircleRecord(0.001, 0.002, 0.003) + PolyRecord(2e-4, {{-10, 0}, {10, 0}});
+  const std::string bytes = GbfWithLayers({records});
+  const std::string path = File(bytes);
+  ASSERT_TRUE(art.ReadGbf(path, 0, said));
+  EXPECT_EQ(art.PrimKind, (std::vector<int>{CObjGerber::kCircle, CObjGerber::kPolyline}));
+  EXPECT_EQ(art.LayerTransforms.size(), 1u);  // the identity of the layer head only
+  EXPECT_EQ(said.Texts(), std::vector<std::string>{
+                              path +
+                              ": 7 records hold numbers no board has (a length beyond 10 m, a value that is not a "
+                              "number or infinite, or one too small to be stored whole); they were left out, the "
+                              "first being the POLY record at byte " +
+                              std::to_string(bytes.find(far)) + "."});
+}
+
+// The inputs that kept the fuzzed artwork build busy for 317 s (the triangulation of a
+// polyline of 12 points from 1e-322 to 1e239 m) and 89 s (the merge of an area holding
+// a point at 1e185 m): their records are told and left out, and what is left builds
+// into a few thousand edges.
+TEST_F(ArtworkRead, DrawingFilesOfNumbersBeyondMeasureAreToldAndBuildAtOnce) {
+  const BuiltInTexts builtInTexts;
+  for (const char* name : {"poly_of_numbers_beyond_measure.gbf", "area_point_beyond_measure.gbf"}) {
+    const std::string path = std::string(KALVO_SOURCE_DIR "/fuzz/corpus/gbf_artwork/") + name;
+    said = Messages();
+    ASSERT_TRUE(art.ReadGbf(path, 0, said)) << name;
+    const std::vector<std::string> texts = said.Texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+      return t.find("records hold numbers no board has") != std::string::npos;
+    })) << name;
+    ArtworkGeometry geometry;
+    art.BuildPolygons(30, {}, {}, geometry);
+    EXPECT_LT(geometry.EdgeCount(), 100000) << name;
+  }
+}
+
+// A hostile drawing file of many 28-byte circles inside areas once asked for 65,536
+// points each, gigabytes in all. Past the allowance no board reaches each keeps to a
+// thousand chords, and a layer whose outlines take more points than any board's is
+// refused with the bound named: the artwork keeps what it held.
+TEST_F(ArtworkRead, OutlinesOfMorePointsThanAnyBoardsAreRefused) {
+  const BuiltInTexts builtInTexts;
+  std::string circles = Record("AREA", 0, 1) + Sub("LPD ", {}) + Sub("RECC", {-5, -5, 10, 10});
+  for (int k = 0; k < 1000; ++k) circles += Sub("LPC ", {}) + Sub("CIRC", {0, 0, 10});
+  circles += Sub("ENDA", {});
+  ASSERT_TRUE(art.ReadGbf(File(GbfWithLayers({circles})), 0, said));
+  ASSERT_EQ(art.PrimKind, std::vector<int>{CObjGerber::kRegion});
+  const long long wanted = 1000LL * ChordsForArc(10, 2 * M_PI);
+  EXPECT_GT(wanted, 7000000);
+  EXPECT_LE(static_cast<long long>(art.PrimX[0].size()),
+            5 + 2000 + 1000LL * EdgeAllowance::kPlainEdges + EdgeAllowance::kSpareEdges);
+
+  art.MaxOutlinePoints = 100000;
+  const std::string path = File(GbfWithLayers({circles}));
+  EXPECT_FALSE(art.ReadGbf(path, 0, said));
+  EXPECT_EQ(said.Texts().back(), "The drawing file " + path +
+                                     " makes more than 100000 points of outlines (its arcs and circles drawn with "
+                                     "chords), more than any board has: the artwork was not taken.");
+  EXPECT_EQ(art.PrimKind, std::vector<int>{CObjGerber::kRegion});  // what it held
+
+  // Loaded as a layer's artwork: the layer keeps the artwork it had, and the user is told why.
+  auto doc = ArtworkBoardDoc(50, 50, dir.path().string() + "/");
+  CObjGerber& layer = LayerArt(*doc);
+  const std::string good = dir.Write("good.gbf", GbfWithLayers({CircleRecord(0.01, 0.01, 0.005)})).string();
+  layer.LoadGerber(*doc, good, said);
+  ASSERT_TRUE(layer.HasData());
+  layer.MaxOutlinePoints = 100000;
+  Messages told;
+  layer.LoadGerber(*doc, path, told);
+  EXPECT_EQ(layer.GbfPath, good);
+  EXPECT_EQ(layer.PrimKind, std::vector<int>{CObjGerber::kCircle});
+  ASSERT_EQ(told.Texts().size(), 1u);
+  EXPECT_NE(told.Texts()[0].find("the artwork was not taken"), std::string::npos);
+}
+
+// Forty rings piled about one centre inside an area: merging and triangulating them
+// compares the points of every ring with those of every other. Past the work the
+// artwork allows (here none but its share per point) the layer keeps the artwork it
+// had, and the user is told why.
+TEST_F(ArtworkRead, OutlinesPiledPastTheWorkAreRefused) {
+  const BuiltInTexts builtInTexts;
+  std::string rings = Record("AREA", 0, 1) + Sub("LPD ", {}) + Sub("RECC", {-1, -1, 2, 2});
+  for (int k = 0; k < 40; ++k) rings += Sub("LPC ", {}) + Sub("CIRC", {0, 0, 0.5 + k * 1e-3});
+  rings += Sub("ENDA", {});
+  const std::string path = dir.Write("rings.gbf", GbfWithLayers({rings})).string();
+  auto doc = ArtworkBoardDoc(50, 50, dir.path().string() + "/");
+  CObjGerber& layer = LayerArt(*doc);
+  const std::string good = dir.Write("good.gbf", GbfWithLayers({CircleRecord(0.01, 0.01, 0.005)})).string();
+  layer.LoadGerber(*doc, good, said);
+  ASSERT_TRUE(layer.HasData());
+  layer.BuildWorkBase = 0;
+  Messages told;
+  layer.LoadGerber(*doc, path, told);
+  EXPECT_EQ(layer.GbfPath, good);
+  EXPECT_EQ(layer.PrimKind, std::vector<int>{CObjGerber::kCircle});
+  EXPECT_EQ(told.Texts(), std::vector<std::string>{"The drawing file " + path +
+                                                   " piles its outlines onto one another more thickly than the "
+                                                   "program can work through in reasonable time, more than any "
+                                                   "board has: the artwork was not taken."});
 }
 
 TEST_F(ArtworkRead, CutFilesKeepWhatWasRead) {

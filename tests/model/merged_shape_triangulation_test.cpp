@@ -167,4 +167,31 @@ TEST(MergedShapeTriangulation, RandomMergedShapesAreCoveredExactly) {
   EXPECT_TRUE(host.logLines.empty());
 }
 
+// A square holding rings piled about one centre: each ear test looks at the points of
+// every ring near it. Once the work given is spent the triangulation stops, its
+// outline without triangles, and says so by the budget.
+TEST(MergedShapeTriangulation, PiledHolesPastTheWorkLeftStopTheTriangulation) {
+  RecordingHost host;
+  PolygonSet set;
+  set.AddLoop({-1, 1, 1, -1}, {-1, -1, 1, 1});
+  for (int k = 0; k < 20; ++k) {
+    CoordinateArray x, y;
+    for (int i = 0; i < 200; ++i) {
+      const double a = -2 * M_PI * i / 200, r = 0.1 + k * 0.04;
+      x.push_back(r * std::cos(a));
+      y.push_back(r * std::sin(a));
+    }
+    set.AddLoop(x, y);
+  }
+  for (const long long given : {1000LL, 1000000000LL}) {
+    PolygonSet copy = set;
+    TriangulationList list;
+    WorkBudget work{given};
+    TriangulatePolygonSet(copy.x, copy.y, list, nullptr, &work);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(work.Spent(), given == 1000) << given;
+    EXPECT_EQ(list[0].TriangleCount() > 0, given != 1000) << given;
+  }
+}
+
 }  // namespace

@@ -325,4 +325,39 @@ TEST(MergePolygonSet, OverlappingHolesUnite) {
   EXPECT_TRUE(PointInPolygonSet(5, 5, CoordinateSide{xs[0], xs[2]}, CoordinateSide{ys[0], ys[2]}));
 }
 
+// Rings piled about one centre inside a square: every ring crosses the same cells of
+// the grid that finds meeting edges, so the pairs of edges to compare grow with the
+// square of the rings (a damaged drawing file once kept the merge busy for minutes).
+PolygonSet PiledRings(int rings, int points) {
+  PolygonSet set;
+  AddSquare(set.x, set.y, -1, -1, 1, 1);
+  for (int k = 0; k < rings; ++k) {
+    CoordinateArray x, y;
+    for (int i = 0; i < points; ++i) {
+      const double a = -2 * M_PI * i / points, r = 0.5 + k * 1e-3;
+      x.push_back(r * std::cos(a));
+      y.push_back(r * std::sin(a));
+    }
+    set.AddLoop(x, y);
+  }
+  return set;
+}
+
+TEST(MergePolygonSet, EdgesPiledPastTheWorkLeftLeaveTheSetAsItWas) {
+  RecordingHost host;
+  const PolygonSet piled = PiledRings(30, 400);
+  PolygonSet set = piled;
+  WorkBudget little{100000};
+  MergePolygonSet(set.x, set.y, &little);
+  EXPECT_TRUE(little.Spent());
+  EXPECT_EQ(set.x, piled.x);
+  EXPECT_EQ(set.y, piled.y);
+
+  WorkBudget enough{1000000000};
+  MergePolygonSet(set.x, set.y, &enough);
+  EXPECT_FALSE(enough.Spent());
+  EXPECT_LT(enough.left, 1000000000 - 100000);  // the pairs compared were taken
+  EXPECT_NE(set.x, piled.x);
+}
+
 }  // namespace
