@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include <wx/arrstr.h>
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/checkbox.h>
@@ -55,6 +56,22 @@ wxString BalancedTwoLines(const wxString& text, const std::function<int(const wx
     }
   }
   return best;
+}
+
+// `text` broken at blanks into lines no wider than `room`, or than its widest word.
+wxString WrappedToWidth(const wxString& text, int room, const std::function<int(const wxString&)>& width) {
+  wxString wrapped, line;
+  for (const wxString& word : wxSplit(text, ' ', '\0')) {
+    if (line.empty()) {
+      line = word;
+    } else if (width(line + " " + word) <= room) {
+      line += " " + word;
+    } else {
+      wrapped += line + "\n";
+      line = word;
+    }
+  }
+  return wrapped + line;
 }
 
 // The grid shows the contact columns after the entry number, which each row keeps.
@@ -345,14 +362,24 @@ void CDialogDDD::WriteRows() {
         grid_->SetCellEditor(r, shown, new wxGridCellChoiceEditor(2, choices));
     }
   }
-  WriteTitles();
-  // Every column as wide as its title and its cells, so none shows cut.
-  grid_->AutoSizeColumns(false);
-  // The list takes the room its columns need, up to the dialog's room beside the board
-  // view; narrower than its columns, it scrolls them inside itself.
-  int columns = 0;
-  for (int c = 0; c < grid_->GetNumberCols(); ++c) columns += grid_->GetColSize(c);
+  // Every column as wide as its title and its cells, so none shows cut; where the room
+  // beside the board view is short of that, the titles take as many lines as their
+  // words need to be no wider than their cells.
   const int margins = FromDIP(8) + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) + FromDIP(4);
+  const auto columnsWidth = [this] {
+    grid_->AutoSizeColumns(false);
+    int columns = 0;
+    for (int c = 0; c < grid_->GetNumberCols(); ++c) columns += grid_->GetColSize(c);
+    return columns;
+  };
+  WriteTitles(false);
+  int columns = columnsWidth();
+  if (MaxClientWidth() > 0 && columns + margins > MaxClientWidth()) {
+    WriteTitles(true);
+    columns = columnsWidth();
+  }
+  // The list takes the room its columns need, up to the dialog's room beside the board
+  // view; narrower than its columns still, it scrolls them inside itself.
   int width = columns + margins;
   if (MaxClientWidth() > 0) width = std::min(width, MaxClientWidth());
   width = std::max(width, FromDIP(200));
@@ -364,10 +391,10 @@ void CDialogDDD::WriteRows() {
   grid_->SetMinSize(wxSize(width - FromDIP(8), height - FromDIP(8)));
 }
 
-void CDialogDDD::WriteTitles() {
+void CDialogDDD::WriteTitles(bool narrowest) {
   // A title wider than the column's cells goes on two lines and its unit under it: the
   // columns then need little more room than their cells, and the list fits beside the
-  // board view without hiding its last column.
+  // board view without hiding its last column. The narrowest titles take more lines.
   const wxFont labelFont = grid_->GetLabelFont();
   const wxFont cellFont = grid_->GetDefaultCellFont();
   const auto width = [this](const wxString& text, const wxFont& font) {
@@ -380,8 +407,9 @@ void CDialogDDD::WriteTitles() {
     for (int r = 0; r < grid_->GetNumberRows(); ++r)
       cells = std::max(cells, width(grid_->GetCellValue(r, c), cellFont));
     wxString title = titles_[c].first;
-    if (width(title, labelFont) > cells)
-      title = BalancedTwoLines(title, [&](const wxString& line) { return width(line, labelFont); });
+    const auto labelWidth = [&](const wxString& line) { return width(line, labelFont); };
+    if (narrowest) title = WrappedToWidth(title, cells, labelWidth);
+    else if (labelWidth(title) > cells) title = BalancedTwoLines(title, labelWidth);
     if (!titles_[c].second.empty()) title += "\n" + titles_[c].second;
     grid_->SetColLabelValue(c, title);
   }

@@ -67,8 +67,9 @@ class CDialogDDD : public EditDialog {
   // The form's values and the contact rows into the controls.
   void WriteAll();
   void WriteRows();
-  // The column titles, each on two lines when it is wider than its cells.
-  void WriteTitles();
+  // The column titles, each on two lines when it is wider than its cells; the
+  // `narrowest` on as many lines as keep it within its cells' width.
+  void WriteTitles(bool narrowest);
   // Fitted to what is shown, and kept on its display.
   void FitOnScreen();
   void OnCellChanged(int row, int gridColumn);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "model/host.h"
 #include "gui/widgets/font_faces.h"
@@ -30,9 +31,10 @@ wxImage DrawLinePass(const wxFont& font, const LinePlacement& place, int width, 
   wxBitmap bitmap(textureW, textureH, 24);
   wxMemoryDC dc(bitmap);
   dc.SetFont(font);
-  dc.SetPen(wxPen(background));
-  dc.SetBrush(wxBrush(background));
-  dc.DrawRectangle(0, 0, textureW, textureH);
+  // Cleared, not painted with a rectangle, whose outline the toolkit may smooth into
+  // the edge pixels (which would then count as ink).
+  dc.SetBackground(wxBrush(background));
+  dc.Clear();
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   dc.SetTextForeground(*wxWHITE);
   if (place.centred) {
@@ -246,7 +248,9 @@ void CGLText::RenderLabel(Label& label, const Font& font) {
       w = 1;
       h = Extent(dc, " ").height;
     }
-    const int tw = TextureSide(w), th = TextureSide(h);
+    // A glyph may reach beyond the advance the text measures ("℃" in some fonts): the
+    // texture has room for that much more, and the line is as wide as its ink.
+    const int tw = TextureSide(w + h), th = TextureSide(h);
     line.textSize = {w, h};
     line.textureSize = {tw, th};
     const LinePlacement place = PlaceLabelLine(text);
@@ -263,6 +267,7 @@ void CGLText::RenderLabel(Label& label, const Font& font) {
             CombineTextPasses(black[src + 2], black[src + 1], black[src], white[src + 2], white[src + 1], white[src]);
         unsigned char* dst = &line.rgba[4 * (static_cast<std::size_t>(row) * tw + x)];
         dst[0] = p.r, dst[1] = p.g, dst[2] = p.b, dst[3] = p.a;
+        if (p.a > 0 && x >= line.textSize.width) line.textSize.width = x + 1;
       }
     }
     glGenTextures(1, &line.texture);
@@ -349,6 +354,17 @@ TextExtent CGLText::MeasureText(const std::string& text) const {
   }
   if (size.width == 0 && size.height == 0) size = {1, font.glyphs['0'].height};
   return size;
+}
+
+std::function<int(const std::string&)> CGLText::LabelWidthMeasure() const {
+  if (currentFont_ < 0) return [](const std::string&) { return 0; };
+  struct Measure {
+    wxBitmap probe{1, 1, 24};
+    wxMemoryDC dc{probe};
+  };
+  auto measure = std::make_shared<Measure>();
+  measure->dc.SetFont(MakePointFont(fonts_[currentFont_].face, fonts_[currentFont_].height));
+  return [measure](const std::string& text) { return Extent(measure->dc, text).width; };
 }
 
 TextExtent CGLText::GetLabelSize(const std::string& key) const {

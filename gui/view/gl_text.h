@@ -7,6 +7,7 @@
 //
 // Every operation needs the view's OpenGL context current.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,9 @@ class CGLText {
 
   // Pixel extent of a one-line text in the current font.
   TextExtent MeasureText(const std::string& text) const;
+  // The width a label line of a text takes in the current font (labels have no glyphs
+  // to measure by): one measure for many texts.
+  std::function<int(const std::string&)> LabelWidthMeasure() const;
   // Pixel size of a label (widest line; line heights plus the gaps) and the height of
   // its first line, in the current font; zero when unknown.
   TextExtent GetLabelSize(const std::string& key) const;

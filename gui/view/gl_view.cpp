@@ -10,6 +10,7 @@
 #include "shell/app_state.h"
 #include "model/document.h"
 #include "model/host.h"
+#include "gui/view/text_layout.h"
 #include "model/number_format.h"
 #include "run/freed_memory.h"
 #include "run/run_driver.h"
@@ -182,6 +183,7 @@ void CWndGL::SetUpTextObjects() {
     if (s.text == ViewText::Ambient) UpdateAmbientLabels();
   }
   CGLText& hints = text(ViewText::Hints);
+  hintsWidth_ = -1;
   for (const HintText& hint : kHints) {
     hints.SetLabelText(hint.key, GetHost().TranslateText(hint.textKey, uiLanguage_));
     CGLTEXTPROP& prop = hints.GetLabelProp(hint.key);
@@ -195,6 +197,18 @@ void CWndGL::SetUpTextObjects() {
   for (const char* key : {"ATMS", "CASE"}) {
     text(ViewText::Ambient).GetLabelProp(key).alignX = 1;
     text(ViewText::Ambient).GetLabelProp(key).alignY = 1;
+  }
+}
+
+void CWndGL::WrapModeHints() {
+  if (!glReady_ || camera_.numCX <= 0 || camera_.numCX == hintsWidth_) return;
+  hintsWidth_ = camera_.numCX;
+  CGLText& hints = text(ViewText::Hints);
+  const auto measure = hints.LabelWidthMeasure();
+  for (const HintText& hint : kHints) {
+    if (std::string(hint.key) == "OPE10") continue;  // the legend's title, not a hint
+    const std::string whole = GetHost().TranslateText(hint.textKey, uiLanguage_);
+    hints.SetLabelText(hint.key, WrapTextToWidth(whole, camera_.numCX, measure));
   }
 }
 

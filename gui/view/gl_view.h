@@ -169,6 +169,8 @@ class CWndGL : public wxGLCanvas, public BoardViewControl {
   void SetUpTextObjects();
   // Rewrites the ambient and enclosure temperature labels.
   void UpdateAmbientLabels();
+  // The mode hints broken into lines as wide as the view, when its width changed.
+  void WrapModeHints();
 
   // Drawing routines of one frame; each draws with the matrices the frame set.
   void DrawModelObjects(const double inverse[16]);
@@ -235,6 +237,7 @@ class CWndGL : public wxGLCanvas, public BoardViewControl {
   wxTimer timer_;
   std::string faces_[5];
   int uiLanguage_ = 0;
+  int hintsWidth_ = -1;  // the view width the mode hints were broken for
   double dpiScale_ = 1.0;
   std::array<CGLText, kViewTextCount> texts_;
 

@@ -567,6 +567,7 @@ double CWndGL::DrawModeHints() {
   const char* key = ModeHintKey();
   const double halfH = camera_.OrthoHalfH;
   if (!key) return halfH;
+  WrapModeHints();
   glColor3d(0.5, 0.5, 0.5);
   const CGLText& hints = text(ViewText::Hints);
   hints.DrawLabel(key, -camera_.OrthoHalfW, halfH, 0, 0);

@@ -16,6 +16,46 @@ std::vector<std::string> SplitTextLines(const std::string& text) {
   return lines;
 }
 
+namespace {
+
+// The byte length of the UTF-8 character starting with `lead`.
+std::size_t CharacterLength(unsigned char lead) {
+  return lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+bool IsBlankAt(const std::string& s, std::size_t at) {
+  return s[at] == ' ' || s.compare(at, 3, "\u3000") == 0;  // the ideographic space too
+}
+
+}  // namespace
+
+std::string WrapTextToWidth(const std::string& text, int width, const std::function<int(const std::string&)>& measure) {
+  std::string wrapped;
+  for (const std::string& whole : SplitTextLines(text)) {
+    std::string rest = whole;
+    while (!rest.empty() && measure(rest) > width) {
+      // The longest head that fits, ended preferably after a blank.
+      std::size_t fits = 0, afterBlank = 0;
+      for (std::size_t at = 0; at < rest.size();) {
+        const std::size_t next = at + CharacterLength(static_cast<unsigned char>(rest[at]));
+        if (at > 0 && measure(rest.substr(0, next)) > width) break;
+        if (IsBlankAt(rest, at)) afterBlank = next;
+        fits = next;
+        at = next;
+      }
+      const std::size_t cut = afterBlank > 0 ? afterBlank : fits;
+      std::string head = rest.substr(0, cut);
+      while (!head.empty() && head.back() == ' ') head.pop_back();
+      wrapped += head + "\n";
+      rest = rest.substr(cut);
+      while (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+    }
+    if (!rest.empty() || whole.empty()) wrapped += rest + "\n";
+  }
+  wrapped.pop_back();  // the last line has none
+  return wrapped;
+}
+
 int TextureSide(int pixels) {
   if (pixels > 1024) return pixels;
   int side = 2;

@@ -3,12 +3,19 @@
 // how a line's texture size is chosen, how its two rendering passes become colour and
 // alpha, and which characters have glyphs.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 // A line ends at a line feed or at a carriage return followed by a line feed. An
 // empty text is one empty line; a trailing line feed gives an empty last line.
 std::vector<std::string> SplitTextLines(const std::string& text);
+
+// The text's lines broken further into lines no wider than `width` pixels, as
+// `measure` measures them: after a blank, or between two characters of a run without
+// blanks that is wider (a Japanese text has none); a line that fits stays whole, and a
+// single character wider than `width` stands alone. Joined with line feeds.
+std::string WrapTextToWidth(const std::string& text, int width, const std::function<int(const std::string&)>& measure);
 
 // The texture side of a line `pixels` long: the next power of two from 2 to 1024;
 // longer lines keep their length.

@@ -61,6 +61,16 @@ class HeatSinkDialogOnScreen : public MainFrameTest {
     frame_->buttonBar()->ProcessWindowEvent(press);
   }
   CDialogDDD& dialog() { return frame_->editDialogs()->heatSink(); }
+  // The strip's Heat sink button pressed and let go, and the dialog it opens.
+  UiScript& PressHeatSinkButton(UiScript& script) {
+    CWndButtonPush* button = frame_->buttonBar()->imageButton(kCmdHeatSink);
+    return script
+        .Do([button] {
+          button->OnPress();
+          button->OnRelease();
+        })
+        .Then("shown", [this] { return dialog().IsShown(); });
+  }
   UiScript::Locate Field(int id) {
     return [this, id] { return dialog().FindWindow(id); };
   }
@@ -174,16 +184,10 @@ TEST_F(HeatSinkDialogOnScreen, ASinkAddedOverTheHottestPartCoolsItInTheNextCalcu
 TEST_F(HeatSinkDialogOnScreen, CreateEditContactsAndLoseTheSinkToUndoAndALoad) {
   Document& doc = frame_->doc;
   doc.Changes.Commit(Change::ObjectValues);  // the loaded board is the first undo step
-  CWndButtonPush* button = frame_->buttonBar()->imageButton(kCmdHeatSink);
-  ASSERT_TRUE(button->buttonEnabled());
+  ASSERT_TRUE(frame_->buttonBar()->imageButton(kCmdHeatSink)->buttonEnabled());
   CPartObj_Cool* sink = nullptr;
   UiScript script;
-  script
-      .Do([&] {
-        button->OnPress();
-        button->OnRelease();
-      })
-      .Then("shown", [&] { return dialog().IsShown(); })
+  PressHeatSinkButton(script)
       .Do([&] {
         EXPECT_TRUE(Enabled(kCreate));
         EXPECT_FALSE(Enabled(kApply));
@@ -324,17 +328,11 @@ TEST_F(HeatSinkDialogOnScreen, TheButtonOpensTheSelectedSinkWhoseListTakesATimIn
   }
   ASSERT_TRUE(sink && cpu);
   const std::size_t objects = doc.Layers[0]->Objects.size();
-  CWndButtonPush* button = frame_->buttonBar()->imageButton(kCmdHeatSink);
   const double top = cpu->PositionZ + cpu->WidthZ;
   wxGrid& grid = dialog().contactGrid();
   int row = -1;
   UiScript script;
-  script
-      .Do([&] {
-        button->OnPress();
-        button->OnRelease();
-      })
-      .Then("shown", [&] { return dialog().IsShown(); })
+  PressHeatSinkButton(script)
       .Do([&] {
         EXPECT_EQ(dialog().CurrentSink(), sink);
         EXPECT_FALSE(Enabled(kCreate));

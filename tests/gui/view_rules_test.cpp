@@ -16,6 +16,20 @@ TEST(TextLayout, SplitsAtLineFeedsAndCarriageReturnPairs) {
   EXPECT_EQ(SplitTextLines("x\n\ny"), (std::vector<std::string>{"x", "", "y"}));
 }
 
+// A measure of one pixel a byte: a Japanese character (three bytes) is three wide.
+TEST(TextLayout, ALineWiderThanTheRoomBreaksAfterABlankOrBetweenCharacters) {
+  const auto bytes = [](const std::string& s) { return static_cast<int>(s.size()); };
+  const std::pair<std::string, std::string> cases[] = {
+      {"short", "short"},
+      {"one two three", "one two\nthree"},
+      {"one two three\n four five six", "one two\nthree\n four\nfive six"},
+      {"abcdefghijk", "abcdefgh\nijk"},      // no blank: between characters
+      {"周囲温度です", "周囲\n温度\nです"},  // never inside a character
+  };
+  for (const auto& [text, wrapped] : cases) EXPECT_EQ(WrapTextToWidth(text, 8, bytes), wrapped) << text;
+  EXPECT_EQ(WrapTextToWidth("周", 1, bytes), "周");  // wider than the room: alone
+}
+
 TEST(TextLayout, TextureSidesArePowersOfTwoUpTo1024) {
   const std::pair<int, int> cases[] = {{0, 2},       {1, 2},       {3, 4},       {5, 8},
                                        {1000, 1024}, {1024, 1024}, {1025, 1025}, {1100, 1100}};

@@ -1,13 +1,15 @@
 // The heat sink's contact list on a laptop's screen, in each language, with the main
 // window as started and made 800 x 600: the sink selected in the board view is the one
-// the Heat sink button opens, its list shows every column title whole (as started, every
-// column inside the list without a bar to scroll it sideways), and the toolkit complains
-// of nothing meanwhile (the session fails on any complaint).
+// the Heat sink button opens, its list shows every column title whole and every column
+// inside the list without a bar to scroll it sideways (in the narrow room beside the
+// board view of 800 x 600 the titles take more lines), and the toolkit complains of
+// nothing meanwhile (the session fails on any complaint).
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>
 #include <wx/grid.h>
 
 #include <chrono>
+#include <iostream>
 #include <string>
 
 #include "forms/heat_sink_form.h"
@@ -75,11 +77,9 @@ TEST_P(LaptopSinkList, TheSelectedSinkOpensWithItsWholeContactListAsStartedAndAt
       EXPECT_GE(grid.GetColLabelSize(), height);
       columns += grid.GetColSize(c);
     }
-    // As started the list has the room for its columns; at 800 x 600 the room beside
-    // the board view is narrower and the list scrolls them under its bar.
-    if (!size.x) {
-      EXPECT_LE(columns, grid.GetGridWindow()->GetClientSize().x);
-    }
+    const int room = grid.GetGridWindow()->GetClientSize().x;
+    std::cout << "[ contact list ] columns " << columns << " px in " << room << " px\n";
+    EXPECT_LE(columns, room) << "the list scrolls its columns sideways";
     const wxRect inside(dialog.ClientToScreen(wxPoint(0, 0)), dialog.GetClientSize());
     EXPECT_TRUE(inside.Contains(grid.GetScreenRect()));
   }

@@ -457,8 +457,8 @@ TEST_P(SmallScreen, ReturnInAnEnclosureFieldPressesOk) {
 
 // In the 3-D view of a board in an enclosure the mode's hint runs along the view's top
 // left and the ambient temperatures hang from its top right: in the narrow view of the
-// small screen they do not meet, and the outside temperature reads whole from the
-// view's pixels.
+// small screen the hint breaks into lines within the view, they do not meet, and the
+// outside temperature reads whole from the view's pixels.
 TEST_P(SmallScreen, TheHintAndTheAmbientTemperaturesDoNotMeet) {
   inputs_.systemLanguageId = GetParam();
   CMainFrame& started = Start(std::filesystem::path(KALVO_SOURCE_DIR) / "examples" / "enclosure.kalvo");
@@ -473,7 +473,9 @@ TEST_P(SmallScreen, TheHintAndTheAmbientTemperaturesDoNotMeet) {
   const std::vector<LabelBox> ambient = view.AmbientBoxes();
   ASSERT_EQ(ambient.size(), 2u);
   std::cout << "[ view at 800x600 ] " << shown.width() << "x" << shown.height() << ", hint " << hint->right - hint->left
-            << " wide\n";
+            << " wide, ambient " << ambient[0].right - ambient[0].left << " wide\n";
+  // The hint takes as many lines as keep it inside the view.
+  EXPECT_LE(hint->right, shown.width()) << "the hint is cut at the view's right edge";
   const auto apart = [](const LabelBox& a, const LabelBox& b) {
     return a.right <= b.left || a.left >= b.right || a.top <= b.bottom || a.bottom >= b.top;
   };
